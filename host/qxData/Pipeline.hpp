@@ -1,0 +1,9 @@
+#pragma once
+
+#include <qxData/Object.hpp>
+
+namespace data {
+
+class Pipeline : public Object {};
+
+} // namespace data

@@ -1,0 +1,7 @@
+#include <qxTools/Object.hpp>
+
+namespace qxTools {
+
+Object::~Object() = default;
+
+} // namespace qxTools
