@@ -1,0 +1,196 @@
+#pragma once
+
+#include <suvo/BasePipeline.hpp>
+#include <suvo/ImageObject.hpp>
+#include <suvo/Repercussion.hpp>
+
+#include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <iostream>
+#include <sstream>
+#include <utility>
+
+namespace suvo::test {
+
+using Names = std::vector<std::string>;
+
+template <class... Items>
+std::string text(const Items&... items)
+{
+    std::ostringstream stream;
+    (stream << ... << items);
+    return stream.str();
+}
+
+inline Box boxOf(const std::vector<unsigned int>& sizes, const std::vector<int>& starts = {})
+{
+    Box box(sizes.size());
+    std::copy(sizes.begin(), sizes.end(), box.m_size);
+    std::copy(starts.begin(), starts.end(), box.m_start);
+    return box;
+}
+
+template <class T>
+boost::shared_ptr<ImageObject> imageOf(const std::vector<T>& pixels)
+{
+    auto image = boost::make_shared<ImageObject>();
+    image->Allocate(returnPixelType<T>(), boxOf({static_cast<unsigned int>(pixels.size())}));
+    std::copy(pixels.begin(), pixels.end(), static_cast<T*>(image->getBuffer()));
+    return image;
+}
+
+template <class T>
+std::vector<T> pixelsOf(const ImageObject& image)
+{
+    const auto* pixels = static_cast<const T*>(image.getBuffer());
+    return {pixels, pixels + image.getPixelNumber()};
+}
+
+inline ImageObject& imageAt(const Port* port)
+{
+    return dynamic_cast<ImageObject&>(*port->getData());
+}
+
+inline short valueAt(const Port* port)
+{
+    return pixelsOf<short>(imageAt(port)).at(0);
+}
+
+/// Gives images of one pixel: the parameter "add", plus the sum of the inputs. Logs its name when it runs.
+struct Sum : ProcessObject {
+    Sum(const std::string& name, Names& log, const std::vector<const Port*>& inputs, unsigned int outputs)
+        : log(log)
+    {
+        setName(name);
+        addParameter(new Parameter("add", "1"));
+        for (unsigned int i = 0; i < inputs.size(); ++i) {
+            addInput("ImageObject");
+            setInputPort(i, inputs[i]);
+        }
+        while (outputs--)
+            addOutput("ImageObject");
+    }
+
+    void generateData() override
+    {
+        log.push_back(getName());
+        if (whenRun)
+            whenRun();
+        int sum = std::stoi(getParameterValue("add"));
+        for (const Port* input : m_inputs)
+            sum += valueAt(input);
+        for (const Port* output : m_outputs)
+            if (output->getData())
+                imageAt(output).import(imageOf<short>({static_cast<short>(sum)}).get(), this);
+    }
+
+    Names& log;
+    std::function<void()> whenRun;
+};
+
+using OperatorPtr = boost::shared_ptr<ProcessObject>;
+
+inline Port* out(const OperatorPtr& op, unsigned int i = 0)
+{
+    return op->getOutputPort(i);
+}
+
+inline PortProxy* in(const OperatorPtr& op, unsigned int i = 0)
+{
+    return op->getInputPort(i);
+}
+
+inline boost::shared_ptr<BasePipeline> pipelineFedBy(const std::vector<const Port*>& inputs)
+{
+    auto pipeline = boost::make_shared<BasePipeline>();
+    for (unsigned int i = 0; i < inputs.size(); ++i) {
+        pipeline->addInput("ImageObject");
+        pipeline->setInputPort(i, inputs[i]);
+    }
+    return pipeline;
+}
+
+/// Adds an output that forwards `port`.
+inline PortProxy* expose(const OperatorPtr& pipeline, const Port* port)
+{
+    unsigned int i = 0;
+    while (out(pipeline, i))
+        ++i;
+    pipeline->addOutput("ImageObject");
+    auto* output = static_cast<PortProxy*>(out(pipeline, i));
+    output->connectTo(port);
+    return output;
+}
+
+struct Recorder : IObserver {
+    void onDataHasBeenGenerated(ProcessObject* op) override { note(op, "generated"); }
+    void onStartComputingData(ProcessObject* op) override { note(op, "start"); }
+    void onInvalidated(ProcessObject* op) override { note(op, "invalidated"); }
+    void onValidated(ProcessObject* op) override { note(op, "validated"); }
+    void onParameterHasBeenChanged(ProcessObject* op) override { note(op, "parameter"); }
+
+    void note(ProcessObject* op, const char* event) { events.push_back(op->getName() + ' ' + event); }
+
+    Names events;
+};
+
+/// Collects the traces, the runs of the operators and what `recorder` hears. Each getter starts afresh.
+class SuvoTest : public testing::Test {
+protected:
+    ~SuvoTest() override
+    {
+        std::cout.rdbuf(m_console);
+        Repercussion::setEnable(true);
+    }
+
+    boost::shared_ptr<Sum> sum(const std::string& name, const std::vector<const Port*>& inputs = {},
+                               unsigned int outputs = 1)
+    {
+        return boost::make_shared<Sum>(name, m_runs, inputs, outputs);
+    }
+
+    std::string traces()
+    {
+        std::string written = m_traces.str();
+        m_traces.str({});
+        return written;
+    }
+
+    template <class Action>
+    std::string tracesOf(Action action)
+    {
+        traces();
+        action();
+        return traces();
+    }
+
+    Names runsOfUpdate(const OperatorPtr& op)
+    {
+        m_runs.clear();
+        op->update();
+        return m_runs;
+    }
+
+    static std::string failureOfUpdate(const OperatorPtr& op)
+    {
+        try {
+            op->update();
+        } catch (const std::ios_base::failure& failure) {
+            return failure.what();
+        }
+        return "no failure";
+    }
+
+    Names events() { return std::exchange(recorder.events, {}); }
+
+    Recorder recorder;
+
+private:
+    Names m_runs;
+    std::stringbuf m_traces;
+    std::streambuf* m_console = std::cout.rdbuf(&m_traces);
+};
+
+} // namespace suvo::test
