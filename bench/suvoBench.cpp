@@ -1,0 +1,140 @@
+#include "Measure.hpp"
+
+#include <suvo/BasePipeline.hpp>
+#include <suvo/restrictImageToRoi.hpp>
+
+#include <boost/make_shared.hpp>
+
+#include <cstring>
+#include <random>
+#include <stdexcept>
+
+namespace {
+
+using suvo::ImageObject;
+using suvo::PixelType;
+
+constexpr unsigned int pixelCount = 512 * 512 * 64;
+
+void allocateVolume(ImageObject& image, PixelType::Type type)
+{
+    suvo::Box region(3);
+    region.m_size[0] = region.m_size[1] = 512;
+    region.m_size[2] = 64;
+    image.Allocate(type, region);
+    std::memset(image.getBuffer(), 1, pixelCount * suvo::getSizeOf(type));
+}
+
+ImageObject& imageAt(const suvo::Port* port)
+{
+    return static_cast<ImageObject&>(*port->getData());
+}
+
+// Not inlined, so that the pipeline and the direct calls run the very same code.
+[[gnu::noinline]] void increment(const ImageObject& input, ImageObject& output)
+{
+    const auto* from = static_cast<const short*>(input.getBuffer());
+    auto* to = static_cast<short*>(output.getBuffer());
+    std::transform(from, from + output.getPixelNumber(), to, [](short pixel) { return pixel + 1; });
+}
+
+struct Increment : suvo::ProcessObject {
+    Increment()
+    {
+        addInput("ImageObject");
+        addOutput("ImageObject");
+    }
+
+    void generateData() override { increment(imageAt(getInputPort(0)), imageAt(getOutputPort(0))); }
+};
+
+/// A pipeline of operators in a row. Their images are empty until they are allocated.
+struct Chain : suvo::BasePipeline {
+    explicit Chain(int length)
+    {
+        addInput("ImageObject");
+        addOutput("ImageObject");
+        setInputPort(0, &source);
+        const suvo::Port* last = getInputPort(0);
+        for (int i = 0; i < length; ++i) {
+            const auto op = boost::make_shared<Increment>();
+            registerOperator(op);
+            op->setInputPort(0, last);
+            last = op->getOutputPort(0);
+        }
+        static_cast<suvo::PortProxy*>(getOutputPort(0))->connectTo(last);
+    }
+
+    void invalidateAll()
+    {
+        setToInvalidated();
+        if (!m_operators.back()->isInvalidated())
+            throw std::logic_error("the invalidation did not reach the end of the chain");
+    }
+
+    suvo::PortData source{"ImageObject", nullptr};
+};
+
+double pipelineOverhead()
+{
+    Chain chain(8);
+    std::vector<ImageObject*> images{&imageAt(&chain.source)};
+    for (const suvo::ProcessObject* op : chain.getOperators())
+        images.push_back(&imageAt(op->getOutputPort(0)));
+    for (ImageObject* image : images)
+        allocateVolume(*image, PixelType::SHORT);
+
+    const auto throughPipeline = [&] {
+        chain.invalidateAll();
+        chain.update();
+    };
+    const auto directly = [&] {
+        for (std::size_t i = 1; i < images.size(); ++i)
+            increment(*images[i - 1], *images[i]);
+    };
+    return bench::medianRatio(41, throughPipeline, directly);
+}
+
+double pipelineScaling()
+{
+    const auto lifeOf = [](int length) {
+        Chain chain(length);
+        chain.update();
+        chain.invalidateAll();
+    };
+    // Ten short chains have as many operators as the long one, and are as exposed to the machine's load.
+    const auto shortChains = [&] {
+        for (int i = 0; i < 10; ++i)
+            lifeOf(1'000);
+    };
+    const auto longChain = [&] { lifeOf(10'000); };
+    return bench::medianRatio(41, longChain, shortChains);
+}
+
+double maskVsCopy()
+{
+    const auto image = boost::make_shared<ImageObject>();
+    const auto mask = boost::make_shared<ImageObject>();
+    ImageObject copy;
+    allocateVolume(*image, PixelType::SHORT);
+    allocateVolume(*mask, PixelType::UCHAR);
+    allocateVolume(copy, PixelType::SHORT);
+    std::mt19937 random(1);
+    std::generate_n(static_cast<unsigned char*>(mask->getBuffer()), pixelCount, [&] { return random() % 2; });
+
+    const auto masking = [&] { suvo::restrictImageToRoi(image, mask); };
+    const auto copying = [&] {
+        std::memcpy(copy.getBuffer(), image->getBuffer(), pixelCount * sizeof(short));
+    };
+    return bench::medianRatio(101, masking, copying);
+}
+
+} // namespace
+
+int main()
+{
+    const bench::DiscardedTraces traces;
+    bench::report("pipeline_overhead", pipelineOverhead());
+    bench::report("pipeline_scaling", pipelineScaling());
+    bench::report("mask_vs_copy", maskVsCopy());
+}
