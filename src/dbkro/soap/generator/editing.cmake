@@ -1,0 +1,41 @@
+# Edits of the text in the variable `text`. Each stops the build when it finds nothing to change, so that
+# another version of soapcpp2 cannot silently change what goes on the wire.
+
+function(missing what)
+    message(FATAL_ERROR "soapcpp2's output no longer holds: ${what}")
+endfunction()
+
+function(replace old new)
+    string(FIND "${text}" "${old}" at)
+    if(at EQUAL -1)
+        missing("${old}")
+    endif()
+    string(REPLACE "${old}" "${new}" text "${text}")
+    set(text "${text}" PARENT_SCOPE)
+endfunction()
+
+function(replace_regex regex new)
+    if(NOT text MATCHES "${regex}")
+        missing("${regex}")
+    endif()
+    string(REGEX REPLACE "${regex}" "${new}" text "${text}")
+    set(text "${text}" PARENT_SCOPE)
+endfunction()
+
+# Removes the definitions of the functions named.
+function(remove_functions)
+    foreach(name ${ARGN})
+        string(REGEX MATCH "\nSOAP_FMAC[^\n(]* ${name}\\([^\n]*\\)\n{" head "${text}")
+        if(NOT head)
+            missing("the definition of ${name}")
+        endif()
+        string(FIND "${text}" "${head}" begin)
+        string(SUBSTRING "${text}" 0 ${begin} before)
+        string(SUBSTRING "${text}" ${begin} -1 rest)
+        string(FIND "${rest}" "\n}\n" end)
+        math(EXPR end "${end} + 3")
+        string(SUBSTRING "${rest}" ${end} -1 after)
+        set(text "${before}${after}")
+    endforeach()
+    set(text "${text}" PARENT_SCOPE)
+endfunction()

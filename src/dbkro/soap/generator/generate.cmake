@@ -1,0 +1,91 @@
+# Runs soapcpp2 on the service definition and adapts its output to the service's wire form. The edits only
+# take code out or redirect it; what replaces it is in ../detail.
+#
+# Run with -P, given SOAPCPP2, SERVICE_NAMESPACE, DEFAULT_ENDPOINT, WORK_DIR and OUTPUT_DIR.
+cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/editing.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/types.cmake)
+cmake_path(GET CMAKE_CURRENT_LIST_DIR PARENT_PATH definition_dir)
+
+foreach(binding ns2 ns3)
+    foreach(op ${operations})
+        string(APPEND ${binding}_operations
+            "//gsoap ${binding} service method-action: ${op} ${SERVICE_NAMESPACE}${op}\n"
+            "int __${binding}__${op}(_ns1__${op}* ns1__${op}, _ns1__${op}Response* ns1__${op}Response);\n")
+    endforeach()
+endforeach()
+foreach(op ${operations})
+    string(APPEND response_pointers "_ns1__${op}Response* ${op}ResponsePointer;\n")
+endforeach()
+configure_file(${definition_dir}/Service.gsoap.in ${WORK_DIR}/Service.gsoap @ONLY)
+execute_process(COMMAND ${SOAPCPP2} -2 -c++11 -L -w -x -I${definition_dir} Service.gsoap
+    WORKING_DIRECTORY ${WORK_DIR} RESULT_VARIABLE failed OUTPUT_VARIABLE log ERROR_VARIABLE log)
+if(failed)
+    message(FATAL_ERROR "soapcpp2 failed:\n${log}")
+endif()
+
+macro(open name)
+    set(current ${name})
+    file(READ ${WORK_DIR}/${name} text)
+endmacro()
+
+# Leaves an unchanged file alone, so that nothing is compiled again for it.
+function(save)
+    file(WRITE ${WORK_DIR}/edited "${text}")
+    file(COPY_FILE ${WORK_DIR}/edited ${OUTPUT_DIR}/${current} ONLY_IF_DIFFERENT)
+endfunction()
+
+file(MAKE_DIRECTORY ${OUTPUT_DIR})
+
+# The classes: fixed type identifiers, and the seven virtual operations alone.
+open(soapStub.h)
+foreach(type ${types})
+    replace_regex("#define SOAP_TYPE_${type} \\([0-9]+\\)" "#define SOAP_TYPE_${type} (${id_of_${type}})")
+endforeach()
+replace_regex("extern [^\n]*ResponsePointer;\n" "")
+replace("virtual long soap_type" "virtual int soap_type")
+replace_regex("[^\n]*/// Return a new object of type[^\n]*\n[^\n]*soap_alloc[^\n]*\n" "")
+save()
+
+open(soapH.h)
+save()
+
+# The types that a context can allocate, for the families of functions that the generator omits.
+set(current allocatedTypes.inc)
+set(text "")
+foreach(type ${types})
+    if(type MATCHES "^(xsd|std|_?ns1|__ns[23]|SOAP_ENV)__")
+        string(REGEX REPLACE "^std__vectorTemplateOf(.*)" "std::vector<\\1>" spelling ${type})
+        string(REGEX REPLACE "PointerTo(.*)>" "\\1*>" spelling ${spelling})
+        string(REPLACE "std__string" "std::string" spelling ${spelling})
+        string(REPLACE "<unsignedInt>" "<unsigned int>" spelling ${spelling})
+        string(REGEX REPLACE "^__ns" "struct __ns" spelling "${spelling}")
+        string(APPEND text "DBKRO_ALLOCATED_TYPE(${type}, ${spelling})\n")
+    endif()
+endforeach()
+save()
+
+set(with_hooks "#include <dbkro/soap/detail/hooks.hpp>")
+
+open(soapC.cpp)
+replace("#include \"soapH.h\"" "${with_hooks}")
+# Every record and list names its type, and none writes back the child that it did not recognise.
+replace_regex("type \\? type : (\"ns1:[A-Za-z]+\")" "\\1")
+replace("\tif (soap_outliteral(soap, \"-item\", (char*const*)&a->xsd__anyType::__item, NULL))\n\t\treturn soap->error;\n" "")
+save()
+
+open(soapClient.cpp)
+replace("#include \"soapH.h\"" "${with_hooks}")
+replace("soap_endpoint = \"${DEFAULT_ENDPOINT}\";"
+    "soap_endpoint = dbkro::detail::endpointOr(\"${DEFAULT_ENDPOINT}\");")
+replace("\tsoap_begin(soap);" "\tdbkro::detail::beginCall(soap);")
+save()
+
+# Both bindings carry the same elements, so a server needs the first one only.
+open(soapServer.cpp)
+replace("#include \"soapH.h\"" "${with_hooks}")
+replace_regex("\tif [^\n]*\n\t\treturn soap_serve___ns3__[^\n]*\n" "")
+list(TRANSFORM operations PREPEND soap_serve___ns3__ OUTPUT_VARIABLE second_binding)
+remove_functions(${second_binding})
+replace("if (soap_begin_serve(soap))" "if (dbkro::detail::beginServing(soap))")
+save()
