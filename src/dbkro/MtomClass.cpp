@@ -1,0 +1,64 @@
+#include <dbkro/MtomClass.hpp>
+
+#include <iostream>
+#include <memory>
+#include <vector>
+
+namespace dbkro {
+namespace {
+
+/// A context that also frees what it has read.
+struct Context : soap {
+    ~Context()
+    {
+        soap_destroy(this);
+        soap_end(this);
+    }
+};
+
+struct OwnedData final : xsd__base64Binary {
+    std::vector<unsigned char> bytes;
+};
+
+} // namespace
+
+void MtomClass::Upload(xsd__base64Binary* data, std::string* target, std::string*, std::string*)
+{
+    Context context;
+    _ns1__UploadFile request;
+    request.sRelativeFilePath = target;
+    request.arData = data;
+    _ns1__UploadFileResponse response;
+    if (soap_call___ns2__UploadFile(&context, nullptr, nullptr, &request, &response) == SOAP_OK) {
+        std::cout << "Copying file.......Succeeded " << std::endl;
+    } else {
+        soap_print_fault(&context, stderr);
+        std::cout << "Copying file.......Failed " << std::endl;
+    }
+}
+
+xsd__base64Binary* MtomClass::Download(std::string* source, std::string* second, std::string* target,
+                                       std::string* fourth)
+{
+    Context context;
+    auto result = std::make_unique<OwnedData>();
+    _ns1__DownloadFile request;
+    request.sRelativeFilePath = source;
+    _ns1__DownloadFileResponse response;
+    if (soap_call___ns2__DownloadFile(&context, nullptr, nullptr, &request, &response) != SOAP_OK) {
+        soap_print_fault(&context, stderr);
+        std::cout << "Transfering Data.......Failed " << std::endl;
+        return result.release();
+    }
+
+    std::cout << "transfering file.......Succeeded " << std::endl;
+    if (const xsd__base64Binary* chunk = response.DownloadFileResult; chunk && chunk->__ptr) {
+        result->bytes.assign(chunk->__ptr, chunk->__ptr + chunk->__size);
+        result->__ptr = result->bytes.data();
+        result->__size = chunk->__size;
+    }
+    Upload(result.get(), target, second, fourth);
+    return result.release();
+}
+
+} // namespace dbkro

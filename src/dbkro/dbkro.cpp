@@ -1,0 +1,86 @@
+// The client object and its sessions. Its operations are in read.cpp, write.cpp and transfer.cpp.
+#include <dbkro/dbkro.hpp>
+#include <dbkro/detail/Session.hpp>
+
+namespace dbkro {
+namespace {
+
+[[noreturn]] void failSessionCall(dbkro& client, const char* line, const char* prefix)
+{
+    const std::string cause = client.get_soap_error();
+    progress(line);
+    client.getLastError();
+    progress("");
+    throw dbkroException(prefix + cause);
+}
+
+} // namespace
+
+// The context's own constructor and destructor call soap_init and soap_done.
+dbkro::dbkro() = default;
+
+dbkro::~dbkro()
+{
+    soap_destroy(&m_soap);
+    soap_end(&m_soap);
+}
+
+std::string dbkro::openSession(bool bCreateTransaction)
+{
+    _ns1__GetSession request;
+    request.bCreateTransaction = bCreateTransaction;
+    _ns1__GetSessionResponse response;
+    int status = soap_call___ns2__GetSession(&m_soap, nullptr, nullptr, &request, &response);
+    if (status == SOAP_OK && (!response.GetSessionResult || response.GetSessionResult->empty()))
+        status = soap_receiver_fault(&m_soap, "le service n'a pas fourni d'identifiant de session", nullptr);
+    if (status != SOAP_OK)
+        failSessionCall(*this, "Getting Session.......Failed ",
+                        "dbkro openSession : erreur d'ouverture de session. Cause : ");
+
+    progress("Getting Session .......Succeeded ");
+    m_sessionId = *response.GetSessionResult;
+    m_transferSize = response.iTransfertSize;
+    return m_sessionId;
+}
+
+void dbkro::closeSession(bool bTransactionOK)
+{
+    _ns1__CloseSession request;
+    request.sSessionId = &m_sessionId;
+    request.bTransactionOK = bTransactionOK;
+    _ns1__CloseSessionResponse response;
+    if (soap_call___ns2__CloseSession(&m_soap, nullptr, nullptr, &request, &response) != SOAP_OK)
+        failSessionCall(*this, "Close Session.......Failed ",
+                        "dbkro closeSession : erreur de fermeture de session. Cause : ");
+    progress("Close Session .......Succeeded ");
+}
+
+std::vector<std::string> dbkro::closeAllSessions()
+{
+    _ns1__CloseAllSessions request;
+    _ns1__CloseAllSessionsResponse response;
+    if (soap_call___ns2__CloseAllSessions(&m_soap, nullptr, nullptr, &request, &response) != SOAP_OK) {
+        progress("CloseAllSessions ......Failed");
+        throw dbkroException("dbkro closeAllSessions : erreur de fermetures des sessions. Cause : " +
+                             get_soap_error());
+    }
+    progress("CloseAllSessions .......Succeeded");
+    return response.CloseAllSessionsResult ? response.CloseAllSessionsResult->items
+                                           : std::vector<std::string>();
+}
+
+std::string dbkro::get_soap_error()
+{
+    if (m_soap.error == SOAP_OK)
+        return {};
+    const char* text = *soap_faultstring(&m_soap);
+    return text ? text : "[erreur soap inconnue]";
+}
+
+std::string dbkro::getLastError()
+{
+    soap_print_fault(&m_soap, stderr);
+    return {};
+}
+
+} // namespace dbkro
