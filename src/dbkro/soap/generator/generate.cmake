@@ -72,6 +72,31 @@ replace("#include \"soapH.h\"" "${with_hooks}")
 # Every record and list names its type, and none writes back the child that it did not recognise.
 replace_regex("type \\? type : (\"ns1:[A-Za-z]+\")" "\\1")
 replace("\tif (soap_outliteral(soap, \"-item\", (char*const*)&a->xsd__anyType::__item, NULL))\n\t\treturn soap->error;\n" "")
+# Defined in ../detail instead.
+remove_functions(soap_out_std__string soap_out_string soap_in_int soap_in_unsignedInt soap_in_double
+    soap_in_dateTime soap_in_bool soap_getindependent)
+# The generated reader would go on after a refused character, and lose the error.
+replace("a->__ptr = soap_getbase64(soap, &a->__size, 0);"
+    "if (!(a->__ptr = dbkro::detail::readBase64(soap, &a->__size)))\n\t\t\treturn NULL;")
+# See idOf and idClashes.
+replace("soap_id_enter(soap, soap->id," "soap_id_enter(soap, dbkro::detail::idOf(soap).c_str(),")
+replace("*soap->id?soap->id:" "*soap->id?dbkro::detail::idOf(soap).c_str():")
+replace_regex("a = (soap_in(string|byte|unsignedByte)\\(soap, tag, a, type, (SOAP_TYPE_[A-Za-z_]+))"
+    "a = dbkro::detail::idClashes(soap, tag, \\3) ? NULL : \\1")
+replace("soap_putbase64(" "dbkro::detail::writeBase64(")
+# A buffer without bytes is absent.
+replace("soap_attachment(soap, tag, id, a, " "soap_attachment(soap, tag, id, a->__ptr ? a : NULL, ")
+# A reason may come in several languages: the first is kept.
+replace("if (soap_flag_SOAP_ENV__Text && " "if (")
+replace("(char**)&a->SOAP_ENV__Text" "soap_flag_SOAP_ENV__Text ? &a->SOAP_ENV__Text : NULL")
+replace("soap_flag_SOAP_ENV__Text--" "soap_flag_SOAP_ENV__Text = 0")
+# The dispatchers: a detail is any known element, an announced primitive is read as a plain value, and an
+# unknown identifier writes nothing.
+replace("soap_getelement(soap, \"fault\", " "soap_getelement(soap, NULL, ")
+foreach(wrapper boolean dateTime double int string unsignedInt)
+    replace_regex("\t\tif [^\n]*\n\t\t{\t\\*type = SOAP_TYPE_xsd__${wrapper};\n[^\n]*\n\t\t}\n" "")
+endforeach()
+replace("return soap_element_empty(soap, tag, 0, NULL); /* unknown type to serialize */" "return SOAP_OK;")
 save()
 
 open(soapClient.cpp)
@@ -79,6 +104,9 @@ replace("#include \"soapH.h\"" "${with_hooks}")
 replace("soap_endpoint = \"${DEFAULT_ENDPOINT}\";"
     "soap_endpoint = dbkro::detail::endpointOr(\"${DEFAULT_ENDPOINT}\");")
 replace("\tsoap_begin(soap);" "\tdbkro::detail::beginCall(soap);")
+replace("soap_envelope_begin_in(soap)" "dbkro::detail::openEnvelope(soap)")
+replace("soap_recv_fault(soap, 0)" "dbkro::detail::receiveFault(soap)")
+replace_regex("(\\|\\| soap_recv___ns[^\n]*\n\t\treturn )soap->error" "\\1dbkro::detail::describeFailure(soap)")
 save()
 
 # Both bindings carry the same elements, so a server needs the first one only.

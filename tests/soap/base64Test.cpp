@@ -1,0 +1,75 @@
+#include <soap/envelopes.hpp>
+
+#include <dbkro/soap/detail/hooks.hpp>
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+using Random = std::mt19937;
+
+/// The error, the bytes, and what the reader left unread.
+template <class Reader>
+std::tuple<int, std::string, std::string> decode(Reader read, const std::string& response, std::size_t slice)
+{
+    MemoryContext context(response);
+    context.slice = slice;
+    EXPECT_EQ(soap_begin_recv(&context) || soap_element_begin_in(&context, "v", 0, nullptr), SOAP_OK);
+    int size = 0;
+    const unsigned char* bytes = read(&context, &size);
+    std::string rest;
+    for (soap_wchar c; (c = soap_get(&context)) != EOF;)
+        rest += static_cast<char>(c);
+    return {context.error, bytes ? std::string(bytes, bytes + size) : "null", rest};
+}
+
+std::string chunked(const std::string& body, std::size_t longest, Random& random)
+{
+    std::ostringstream response;
+    response << "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" << std::hex;
+    for (std::size_t at = 0; at < body.size();) {
+        const std::string chunk = body.substr(at, 1 + random() % longest);
+        response << chunk.size() << "\r\n" << chunk << "\r\n";
+        at += chunk.size();
+    }
+    return response.str() + "0\r\n\r\n";
+}
+
+template <class Writer>
+std::string encode(Writer write, const std::vector<unsigned char>& bytes)
+{
+    MemoryContext context;
+    soap_begin_send(&context);
+    write(&context, bytes.data(), bytes.size());
+    soap_end_send(&context);
+    return context.sent;
+}
+
+TEST(Base64, AgreesWithTheRuntime)
+{
+    const char* const intruders[] = {
+        " ",    "\r\n", "=", "&#65;", "&#10;", "&#321;", "<!--c-->", "<![CDATA[QUJD]]>",
+        "<a/>", ">",    "'", "?",     "-",     "\xE9",   "Q"};
+    const auto runtime = [](soap* context, int* size) { return soap_getbase64(context, size, 0); };
+    Random random(1);
+    for (int round = 0; round < 2000; ++round) {
+        const bool large = round % 100 == 0; // Longer than the receive buffer.
+        std::vector<unsigned char> bytes(large ? 150'000 + round : random() % 60);
+        std::generate(bytes.begin(), bytes.end(), std::ref(random));
+        std::string text = encode(dbkro::detail::writeBase64, bytes);
+        ASSERT_EQ(text, encode(soap_putbase64, bytes));
+
+        for (int count = random() % 3; count > 0; --count)
+            text.insert(random() % (text.size() + 1), intruders[random() % std::size(intruders)]);
+        const std::string body = "<v>" + text + (random() % 8 ? "</v>" : "");
+        const std::size_t longest = large ? 200'000 : 40;
+        const std::string response = random() % 2 ? chunked(body, longest, random) : body;
+        const std::size_t slice = 1 + random() % longest;
+        ASSERT_TRUE(decode(dbkro::detail::readBase64, response, slice) == decode(runtime, response, slice))
+            << "round " << round << ": " << text.substr(0, 200);
+    }
+}
+
+} // namespace

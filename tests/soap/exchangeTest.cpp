@@ -1,0 +1,123 @@
+#include <soap/envelopes.hpp>
+#include <support/RawResponder.hpp>
+
+#include <gmock/gmock.h>
+
+#include <csignal>
+
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+std::string fault(const std::string& code, const std::string& rest)
+{
+    return RawResponder::http(
+        envelope(element("e:Fault", element("e:Code", element("e:Value", code)) + rest)), 500);
+}
+
+TEST(Exchange, FailuresAndTheirTexts)
+{
+    const std::string reason =
+        "<e:Reason><e:Text xml:lang='fr'>premier</e:Text><e:Text>second</e:Text></e:Reason>";
+    const struct {
+        std::string response;
+        int error;
+        const char* text;
+    } cases[] = {
+        {fault("e:Receiver", reason), SOAP_SVR_FAULT, "premier"},
+        {fault("e:Sender", ""), SOAP_CLI_FAULT, nullptr},
+        {fault("x:Other", reason + "<e:Detail/>"), SOAP_FAULT, "premier"},
+        {fault("e:Sender", "<e:Reason ref='r'/><e:Detail ref='r'/>"), SOAP_HREF, "r"},
+        {RawResponder::http(envelope("")), SOAP_NO_TAG, "tag"},
+        {RawResponder::http(envelope("<EnableLogResponse/>")), SOAP_TAG_MISMATCH, "mismatch"},
+        {RawResponder::http("<CloseSessionResponse xmlns='" SERVICE_NAMESPACE "'/>"), SOAP_TAG_MISMATCH,
+         "mismatch"},
+        {RawResponder::http("<Envelope xmlns='http://schemas.xmlsoap.org/soap/envelope/'/>"),
+         SOAP_VERSIONMISMATCH, "version"},
+        {RawResponder::http("<html/>", 404), 404, "404"},
+        {RawResponder::http("<html/>", 500), 500, "500"},
+        {"", SOAP_EOF, "End of file"},
+    };
+    MemoryContext context; // Shared: no text may survive into the next call.
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.response);
+        context.answer(row.response);
+        _ns1__CloseSessionResponse response;
+        EXPECT_EQ(call(soap_call___ns2__CloseSession, context, response), row.error);
+        if (row.text)
+            EXPECT_THAT(*soap_faultstring(&context), HasSubstr(row.text));
+        else
+            EXPECT_EQ(*soap_faultstring(&context), nullptr);
+    }
+}
+
+TEST(Exchange, FaultDetailIsTypedWhenKnownAndLiteralOtherwise)
+{
+    MemoryContext context(
+        fault("e:Sender", "<e:Detail><n i:type='x:int'>5</n><Odd>x</Odd><More/></e:Detail>"));
+    _ns1__CloseSessionResponse response;
+    ASSERT_EQ(call(soap_call___ns2__CloseSession, context, response), SOAP_CLI_FAULT);
+    const SOAP_ENV__Detail& detail = *context.fault->SOAP_ENV__Detail;
+    ASSERT_EQ(detail.__type, 1);
+    EXPECT_EQ(*static_cast<int*>(detail.fault), 5);
+    EXPECT_STREQ(detail.__any, "<Odd>x</Odd>");
+}
+
+TEST(Exchange, HeaderOfTheLastResponseIsEchoedEmpty)
+{
+    MemoryContext context;
+    const auto requestAnsweredWith = [&](const char* header) {
+        context.answer(envelope("<EnableLogResponse/>", header));
+        _ns1__EnableLogResponse response;
+        EXPECT_EQ(call(soap_call___ns2__EnableLog, context, response), SOAP_OK);
+        return context.sent;
+    };
+    EXPECT_THAT(requestAnsweredWith("<e:Header><Token>1</Token></e:Header>"), Not(HasSubstr("Header")));
+    EXPECT_THAT(requestAnsweredWith(""), HasSubstr("<SOAP-ENV:Header></SOAP-ENV:Header><SOAP-ENV:Body>"));
+    EXPECT_THAT(requestAnsweredWith(""), Not(HasSubstr("Header")));
+}
+
+TEST(Exchange, EnvironmentReplacesOnlyANullEndpoint)
+{
+    const auto answer = [](const std::string&) {
+        return RawResponder::http(envelope("<EnableLogResponse/>"));
+    };
+    const RawResponder deployed(answer);
+    const RawResponder named(answer);
+    setenv("DBKRO_ENDPOINT", deployed.endpoint().c_str(), 1);
+    soap context;
+    _ns1__EnableLogResponse response;
+    EXPECT_EQ(call(soap_call___ns3__EnableLog, context, response, nullptr), SOAP_OK);
+    EXPECT_EQ(call(soap_call___ns2__EnableLog, context, response, named.endpoint().c_str()), SOAP_OK);
+    EXPECT_THAT(deployed.requests(), testing::ElementsAre(testing::StartsWith("POST /sulvar/Sulvar.asmx ")));
+    EXPECT_EQ(named.requests().size(), 1u);
+    unsetenv("DBKRO_ENDPOINT");
+}
+
+TEST(Exchange, ConnectionDroppedDuringASendFailsTheCall)
+{
+    std::signal(SIGPIPE, SIG_DFL);
+    const RawResponder service(nullptr);
+    soap context;
+    // A send raises the signal only once the peer has closed, so the first one waits for that.
+    static const auto send = context.fsend;
+    context.fsend = [](soap* self, const char* bytes, std::size_t size) {
+        char byte = 0;
+        recv(self->socket, &byte, 1, MSG_PEEK);
+        return send(self, bytes, size);
+    };
+    std::vector<unsigned char> bytes(16 << 20);
+    xsd__base64Binary chunk;
+    chunk.__ptr = bytes.data();
+    chunk.__size = bytes.size();
+    _ns1__UploadFile request;
+    request.arData = &chunk;
+    EXPECT_EQ(soap_call___ns2__UploadFile(&context, service.endpoint().c_str(), nullptr, &request, nullptr),
+              SOAP_EOF);
+    EXPECT_EQ(std::signal(SIGPIPE, SIG_DFL), SIG_DFL);
+    soap_destroy(&context);
+    soap_end(&context);
+}
+
+} // namespace

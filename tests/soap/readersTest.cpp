@@ -1,0 +1,138 @@
+#include <soap/envelopes.hpp>
+
+#include <gmock/gmock.h>
+
+namespace {
+
+/// Reads a list of one acquisition.
+struct Reading {
+    explicit Reading(const std::string& fields, const std::string& after = {})
+        : context(resultOf("GetAllAcquisitionsOfStudy", element("WSAcquisition", fields), after)),
+          error(call(soap_call___ns2__GetAllAcquisitionsOfStudy, context, response))
+    {
+    }
+    const ns1__WSAcquisition& operator*() const
+    {
+        return *response.GetAllAcquisitionsOfStudyResult->items.at(0);
+    }
+
+    MemoryContext context;
+    _ns1__GetAllAcquisitionsOfStudyResponse response;
+    int error;
+};
+
+using A = const ns1__WSAcquisition&;
+
+TEST(Readers, AcceptedResponses)
+{
+    const struct {
+        const char* fields;
+        bool (*holds)(A);
+        const char* after = "";
+    } cases[] = {
+        {"<UID>u</UID><Axe> 12 </Axe><ObjectID>-3</ObjectID>",
+         [](A a) { return *a.UID == "u" && a.Axe == 12 && a.ObjectID == -3; }},
+        {"<UID>1</UID><UID>2</UID><Odd><a/><b>x</b></Odd><Axe>1</Axe>",
+         [](A a) { return *a.UID == "1" && a.__item == std::string("<UID>2</UID>") && a.Axe == 1; }},
+        {"<Odd/><Axe>1</Axe>", [](A a) { return a.Axe == 1; }},
+        {"<UID i:nil='true'/><Image i:nil='1'></Image><Date/>",
+         [](A a) { return !a.UID && !a.Image && a.Date->empty(); }},
+        {"<p:Axe xmlns:p='" SERVICE_NAMESPACE
+         "' i:type='x:short'>1</p:Axe><q:IsMain xmlns:q='urn:q'>1</q:IsMain>",
+         [](A a) { return a.Axe == 1 && a.IsMain == 0; }},
+        {"<UID> \xC3\xA9&#233;&lt;&#xD;</UID>", [](A a) { return *a.UID == " \xE9\xE9<\r"; }},
+        {"<Axe/><NetID></NetID><UnsignedFlag/><LaboID>-1</LaboID>",
+         [](A a) { return a.Axe == 0 && a.LaboID == 4294967295; }},
+        {"<UnsignedFlag>1</UnsignedFlag><Radiations>1.5mGy</Radiations>",
+         [](A a) { return a.UnsignedFlag && a.Radiations == 1.5; }},
+        {"<Frames><WSFrame/><WSFrame i:nil='true'/><Odd>x</Odd><WSFrame/></Frames>",
+         [](A a) { return a.Frames->items.size() == 3 && !a.Frames->items[1] && a.Frames->items[2]; }},
+        {"<Image i:type='WSROIImage'/><StructAnat i:type='WSLink'/>",
+         [](A a) { return a.Image->soap_type() == 37 && a.StructAnat->soap_type() == 35; }},
+        {"<Image id='m'/><StructAnat c:ref='m'/>", [](A a) { return a.Image && a.Image == a.StructAnat; }},
+        {"<Image c:ref='m'/><StructAnat id='m'/>", [](A a) { return a.Image && a.Image == a.StructAnat; }},
+        {"<Frames><WSFrame ref='f'/></Frames><Axe ref='n'/>",
+         [](A a) { return a.Frames->items.at(0)->PositionX == 2 && a.Axe == 7; },
+         "<WSFrame id='f'><PositionX>2</PositionX></WSFrame><x:int id='n'>7</x:int>"},
+    };
+    for (const auto& row : cases) {
+        const Reading reading(row.fields, row.after);
+        EXPECT_TRUE(reading.error == SOAP_OK && row.holds(*reading)) << row.fields << ": " << reading.error;
+    }
+}
+
+TEST(Readers, RefusedResponses)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"<Axe>2147483648</Axe>", SOAP_TYPE},
+        {"<Axe>12abc</Axe>", SOAP_TYPE},
+        {"<Axe i:type='x:string'>1</Axe>", SOAP_TYPE},
+        {"<LaboID>4294967296</LaboID>", SOAP_TYPE},
+        {"<Radiations/>", SOAP_TYPE},
+        {"<Radiations>abc</Radiations>", SOAP_TYPE},
+        {"<UnsignedFlag>TRUE</UnsignedFlag>", SOAP_TYPE},
+        {"<UnsignedFlag>2</UnsignedFlag>", SOAP_TYPE},
+        {"<Odd>x</Odd><Other e:mustUnderstand='1'/>", SOAP_MUSTUNDERSTAND},
+        {"<Image ref='m'/>", SOAP_MISSING_ID},
+        {"<Image id='m'/><StructAnat id='m'/>", SOAP_DUPLICATE_ID},
+        {"<Frames id='m'/><Image ref='m'/>", SOAP_HREF},
+    };
+    for (const auto& [fields, error] : cases)
+        EXPECT_EQ(Reading(fields).error, error) << fields;
+    EXPECT_NE(Reading("", "<Unknown/>").error, SOAP_OK);
+}
+
+TEST(Readers, Zones)
+{
+    setenv("TZ", "EAST-3", 1);
+    tzset();
+    constexpr time_t instant = 1242123630;
+    const std::pair<const char*, time_t> cases[] = {
+        {"2009-05-12T10:20:30Z", instant},        {"2009-05-12T12:20:30+02:00", instant},
+        {"2009-05-12T12:20:30.25+0200", instant}, {"2009-05-12T09:50:30-00:30", instant},
+        {"2009-05-12T10:20:30.5", instant},       {"2009-05-12T13:20:30", instant},
+        {"20090512T10:20:30Z", instant},          {"20090512T102030Z", instant},
+        {"0001-01-01T00:00:00", -3 * 3600},       {"never", 0},
+    };
+    for (const auto& [text, time] : cases) {
+        const Reading reading(element("SendToBDDAt", text));
+        ASSERT_EQ(reading.error, SOAP_OK) << text;
+        EXPECT_EQ((*reading).SendToBDDAt, time) << text;
+    }
+}
+
+std::string repeated(const std::string& text, int count)
+{
+    std::string all;
+    while (count--)
+        all += text;
+    return all;
+}
+
+TEST(Readers, ListsHaveNoBoundButNestingHas)
+{
+    const Reading list(element("Frames", repeated("<WSFrame/>", 100'001)));
+    ASSERT_EQ(list.error, SOAP_OK);
+    EXPECT_EQ((*list).Frames->items.size(), 100'001u);
+
+    const auto nest = [](int depth) {
+        return element("Pipeline", repeated("<ProcessObjects><WSProcessObject i:type='WSPipeline'>", depth) +
+                                       repeated("</WSProcessObject></ProcessObjects>", depth));
+    };
+    EXPECT_EQ(Reading(nest(100)).error, SOAP_OK);
+    EXPECT_EQ(Reading(nest(4000)).error, SOAP_LEVEL);
+    EXPECT_EQ(Reading("<Odd>x</Odd>" + repeated("<a>", 100'000) + repeated("</a>", 100'000)).error, SOAP_OK);
+}
+
+TEST(Readers, NoTruncatedResponseSucceeds)
+{
+    const std::string whole = resultOf("DownloadFile", "QUJDRA==");
+    for (std::size_t size = 0; size <= whole.size(); ++size) {
+        MemoryContext context(whole.substr(0, size));
+        _ns1__DownloadFileResponse response;
+        EXPECT_EQ(call(soap_call___ns2__DownloadFile, context, response) == SOAP_OK, size == whole.size())
+            << size;
+    }
+}
+
+} // namespace
