@@ -92,6 +92,7 @@ TEST(Exchange, EnvironmentReplacesOnlyANullEndpoint)
     EXPECT_EQ(call(soap_call___ns2__EnableLog, context, response, named.endpoint().c_str()), SOAP_OK);
     EXPECT_THAT(deployed.requests(), testing::ElementsAre(testing::StartsWith("POST /sulvar/Sulvar.asmx ")));
     EXPECT_EQ(named.requests().size(), 1u);
+    soap_end(&context);
     unsetenv("DBKRO_ENDPOINT");
 }
 

@@ -10,7 +10,10 @@
 ///
 /// No destructor follows a pointer. What a request points to belongs to whoever built it, and must hold no
 /// cycle; what a response points to belongs to the context, which frees it in `soap_destroy` followed by
-/// `soap_end`. The items of every list are in its member `items`. Texts are bytes, one per character.
+/// `soap_end` (its destructor does neither). After a failed call the response must not be read. A response
+/// may refer to its own records, so they can be shared or form a cycle.
+///
+/// The items of every list are in its member `items`. Texts are bytes, one per character.
 
 #include <dbkro/soap/soapH.h>
 

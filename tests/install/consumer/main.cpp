@@ -5,8 +5,10 @@
 int main()
 {
     soap context;
-    if (soap_call___ns2__EnableLog(&context, "http://127.0.0.1:1/", nullptr, nullptr, nullptr) !=
-        SOAP_TCP_ERROR)
+    const int error = soap_call___ns2__EnableLog(&context, "http://127.0.0.1:1/", nullptr, nullptr, nullptr);
+    soap_destroy(&context);
+    soap_end(&context);
+    if (error != SOAP_TCP_ERROR)
         return 1;
 
     const kro::CPatient patient(kro::NAME, "Jo", "1", "19700101", true, "");
