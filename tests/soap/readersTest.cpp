@@ -51,6 +51,9 @@ TEST(Readers, AcceptedResponses)
          [](A a) { return a.Image->soap_type() == 37 && a.StructAnat->soap_type() == 35; }},
         {"<Image id='m'/><StructAnat c:ref='m'/>", [](A a) { return a.Image && a.Image == a.StructAnat; }},
         {"<Image c:ref='m'/><StructAnat id='m'/>", [](A a) { return a.Image && a.Image == a.StructAnat; }},
+        {"<Image href='#m'/><StructAnat id='m'/>", [](A a) { return a.Image && a.Image == a.StructAnat; }},
+        {"<UID href='#s'/><Axe href='#n'/>", [](A a) { return *a.UID == "u" && a.Axe == 7; },
+         "<x:string id='s'>u</x:string><x:int id='n'>7</x:int>"},
         {"<Frames><WSFrame ref='f'/></Frames><Axe ref='n'/>",
          [](A a) { return a.Frames->items.at(0)->PositionX == 2 && a.Axe == 7; },
          "<WSFrame id='f'><PositionX>2</PositionX></WSFrame><x:int id='n'>7</x:int>"},
@@ -67,12 +70,15 @@ TEST(Readers, RefusedResponses)
         {"<Axe>2147483648</Axe>", SOAP_TYPE},
         {"<Axe>12abc</Axe>", SOAP_TYPE},
         {"<Axe i:type='x:string'>1</Axe>", SOAP_TYPE},
+        {"<UID i:type='x:int'>1</UID>", SOAP_TYPE},
         {"<LaboID>4294967296</LaboID>", SOAP_TYPE},
         {"<Radiations/>", SOAP_TYPE},
         {"<Radiations>abc</Radiations>", SOAP_TYPE},
         {"<UnsignedFlag>TRUE</UnsignedFlag>", SOAP_TYPE},
         {"<UnsignedFlag>2</UnsignedFlag>", SOAP_TYPE},
         {"<Odd>x</Odd><Other e:mustUnderstand='1'/>", SOAP_MUSTUNDERSTAND},
+        {"<Axe>1</IsMain>", SOAP_SYNTAX_ERROR},
+        {"<Odd>x</Odd><e:Other/>", SOAP_SYNTAX_ERROR}, // Not a list without its acquisition.
         {"<Image ref='m'/>", SOAP_MISSING_ID},
         {"<Image id='m'/><StructAnat id='m'/>", SOAP_DUPLICATE_ID},
         {"<Frames id='m'/><Image ref='m'/>", SOAP_HREF},
@@ -80,6 +86,18 @@ TEST(Readers, RefusedResponses)
     for (const auto& [fields, error] : cases)
         EXPECT_EQ(Reading(fields).error, error) << fields;
     EXPECT_NE(Reading("", "<Unknown/>").error, SOAP_OK);
+}
+
+TEST(Readers, MissingAttachmentIsNoEmptyChunk)
+{
+    for (const char* chunk :
+         {"<DownloadFileResult href='cid:a'/>",
+          "<DownloadFileResult><p:Include xmlns:p='http://www.w3.org/2004/08/xop/include' href='cid:a'/>"
+          "</DownloadFileResult>"}) {
+        MemoryContext context(envelope(element("DownloadFileResponse", chunk)));
+        _ns1__DownloadFileResponse response;
+        EXPECT_EQ(call(soap_call___ns2__DownloadFile, context, response), SOAP_DIME_HREF) << chunk;
+    }
 }
 
 TEST(Readers, Zones)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 namespace dbkro::detail {
@@ -15,8 +16,15 @@ constexpr unsigned maxDepth = 256;
 void configure(soap* context)
 {
     context->socket_flags |= MSG_NOSIGNAL;
+    // Without it a SOAP 1.2 reader takes an element with an href attribute for an empty one.
+    context->imode |= SOAP_XML_GRAPH;
     context->maxlevel = std::min(context->maxlevel, maxDepth);
     context->fault = nullptr;
+}
+
+std::string_view localName(std::string_view name)
+{
+    return name.substr(name.find(':') + 1);
 }
 
 int codeOfFault(soap* context)
@@ -69,6 +77,17 @@ int openEnvelope(soap* context)
     if (context->error == SOAP_TAG_MISMATCH && soap_match_tag(context, context->tag, ":Envelope") == SOAP_OK)
         return context->error = SOAP_VERSIONMISMATCH;
     return context->error;
+}
+
+// A reader that refuses a child leaves its element open with the very code that means "not mine". Unless the
+// enclosing reader notices whose end tag it meets, the record is dropped and the call succeeds.
+int closeElement(soap* context, const char* tag)
+{
+    if (soap_element_end_in(context, tag))
+        return context->error;
+    if (tag && *tag != '-' && localName(tag) != localName(context->tag))
+        return context->error = SOAP_SYNTAX_ERROR;
+    return SOAP_OK;
 }
 
 // The runtime's soap_recv_fault reports an empty body as a success, and follows the fault's pointers while

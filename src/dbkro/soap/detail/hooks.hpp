@@ -15,6 +15,9 @@ int beginServing(soap* context);
 /// `soap_envelope_begin_in` for a response, which must be a SOAP 1.2 envelope.
 int openEnvelope(soap* context);
 
+/// `soap_element_end_in`, which compares the name of the end tag in strict mode only.
+int closeElement(soap* context, const char* tag);
+
 /// Ends an exchange whose response element could not be read, with the fault that stands in its place if
 /// there is one. Never returns 0.
 int receiveFault(soap* context);

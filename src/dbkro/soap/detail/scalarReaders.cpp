@@ -123,7 +123,7 @@ T* readScalar(soap* context, const char* tag, T* value, const char* type, int ty
         if (!text || (context->error = convert(context, text, value)))
             return nullptr;
     }
-    return context->body && soap_element_end_in(context, tag) ? nullptr : value;
+    return context->body && dbkro::detail::closeElement(context, tag) ? nullptr : value;
 }
 
 } // namespace

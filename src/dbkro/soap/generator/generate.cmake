@@ -78,6 +78,10 @@ remove_functions(soap_out_std__string soap_out_string soap_in_int soap_in_unsign
 # The generated reader would go on after a refused character, and lose the error.
 replace("a->__ptr = soap_getbase64(soap, &a->__size, 0);"
     "if (!(a->__ptr = dbkro::detail::readBase64(soap, &a->__size)))\n\t\t\treturn NULL;")
+replace("soap_element_end_in(soap, tag)" "dbkro::detail::closeElement(soap, tag)")
+# A string refuses an element that announces another type.
+replace("soap_element_begin_in(soap, tag, 1, NULL))\n\t\treturn NULL;\n\tif (!s)"
+    "soap_element_begin_in(soap, tag, 1, type))\n\t\treturn NULL;\n\tif (!s)")
 # See idOf and idClashes.
 replace("soap_id_enter(soap, soap->id," "soap_id_enter(soap, dbkro::detail::idOf(soap).c_str(),")
 replace("*soap->id?soap->id:" "*soap->id?dbkro::detail::idOf(soap).c_str():")
