@@ -35,6 +35,8 @@ void GzipFile::read(char* bytes, std::size_t count)
 
 void GzipFile::expectEnd()
 {
+    // Once zlib has met the end of the file, it would not look for a checksum that is cut off.
+    gzclearerr(m_file.get());
     char extra = 0;
     const int got = gzread(m_file.get(), &extra, 1);
     throwIfFailed();
