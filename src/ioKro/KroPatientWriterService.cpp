@@ -13,6 +13,7 @@
 #include <wx/intl.h>
 #include <wx/utils.h>
 
+#include <filesystem>
 #include <iostream>
 
 namespace ioKro {
@@ -46,7 +47,8 @@ void copyResources(const fs::path& folder)
     for (const fs::path& entry : entries) {
         const fs::path target = folder / entry.filename();
         const kro::detail::StagedFile copy(target);
-        fs::copy_file(entry, copy.path());
+        // Not Boost's copy_file: that of 1.74 fails between two file systems on recent kernels.
+        std::filesystem::copy_file(entry.native(), copy.path().native());
         // An empty folder of that name gives way too, which renaming alone would refuse.
         if (fs::is_directory(fs::symlink_status(target)))
             fs::remove(target);

@@ -50,6 +50,17 @@ TEST_F(Writer, SavesIntoTheChosenFolderAndReplacesOnTheSecondSave)
     EXPECT_EQ(pixelsOf(*acquisitionAt(*readBack()).getImage()), pixelsOf(*image));
 }
 
+TEST_F(Writer, SavesOntoAnotherFileSystem)
+{
+    const fs::path target = fs::unique_path("/dev/shm/kro-%%%%%%%%%%%%");
+    if (boost::system::error_code error; !fs::create_directory(target, error))
+        GTEST_SKIP() << "No /dev/shm";
+    choose(*writer, target);
+    writer->updating();
+    EXPECT_TRUE(fs::exists(target / "one.txt"));
+    fs::remove_all(target);
+}
+
 TEST_F(Writer, OnlyTracesUntilAFolderIsChosen)
 {
     const auto before = home.files();

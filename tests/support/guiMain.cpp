@@ -43,6 +43,8 @@ void isolateFromDesktop(const std::string& display, const std::string& home)
     for (const auto& [name, value] : settings)
         setenv(name, value.c_str(), 1);
     std::setlocale(LC_ALL, "");
+    // It took its encoding from the caller's environment when the toolkit was loaded.
+    wxConvLocal = wxCSConv(wxFONTENCODING_UTF8);
 }
 
 void failTest(const wxString& file, int line, const wxString& function, const wxString& condition,
