@@ -11,8 +11,13 @@ set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/lib)
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
 set(CMAKE_INSTALL_RPATH "$ORIGIN" "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
 
+# Where runtime::Bundle::installationFolder() expects the host's bundles.
+set(KRO_BUNDLES_BUILD_DIR ${CMAKE_LIBRARY_OUTPUT_DIRECTORY}/kro/Bundles)
+set(KRO_BUNDLES_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/kro/Bundles)
+
 find_package(Boost 1.74 REQUIRED COMPONENTS filesystem regex)
 find_package(PkgConfig REQUIRED)
+include(${CMAKE_CURRENT_LIST_DIR}/KroWxWidgets.cmake)
 
 # kro_add_library(<name> <source>...)
 #

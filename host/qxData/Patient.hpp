@@ -25,6 +25,7 @@ public:
     void setDbID(int value) { m_dbID = value; }
 
     qxTools::ObjectRange getStudies() const { return {m_studies.begin(), m_studies.end()}; }
+    std::size_t getStudySize() const { return m_studies.size(); }
     void addStudy(boost::shared_ptr<qxTools::Object> child) { m_studies.push_back(std::move(child)); }
 
 private:

@@ -1,6 +1,24 @@
 #include <dbkro/soap/Messages.hpp>
+#include <ioKro/DirectoryChooser.hpp>
+#include <ioKro/KroPatientWriterService.hpp>
 #include <kro/convertToData.hpp>
 #include <kro/keys.hpp>
+#include <qxRuntime/Bundle.hpp>
+
+#include <boost/filesystem/operations.hpp>
+
+static bool pluginWorks()
+{
+    const auto bundles = runtime::Bundle::installationFolder() / "Bundles";
+    runtime::Bundle::load(bundles / "ioKro_0-1/libioKro.so")->createPlugin("ioKro::Plugin")->start();
+    bool asked = false;
+    ioKro::ioKro_setDirectoryChooser([&](auto&&...) {
+        asked = true;
+        return wxString();
+    });
+    ioKro::KroPatientWriterService().configureWithIHM();
+    return asked && !boost::filesystem::is_empty(bundles / "io_0-0/kroRc");
+}
 
 int main()
 {
@@ -12,5 +30,5 @@ int main()
         return 1;
 
     const kro::CPatient patient(kro::NAME, "Jo", "1", "19700101", true, "");
-    return kro::convertToDataPatient(&patient)->getCRefName() == "Name" ? 0 : 1;
+    return kro::convertToDataPatient(&patient)->getCRefName() == "Name" && pluginWorks() ? 0 : 1;
 }

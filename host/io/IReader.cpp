@@ -1,0 +1,7 @@
+#include <io/IReader.hpp>
+
+namespace io {
+
+IReader::~IReader() = default;
+
+} // namespace io

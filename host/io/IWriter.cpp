@@ -1,0 +1,7 @@
+#include <io/IWriter.hpp>
+
+namespace io {
+
+IWriter::~IWriter() = default;
+
+} // namespace io

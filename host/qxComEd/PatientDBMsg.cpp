@@ -1,0 +1,7 @@
+#include <qxComEd/PatientDBMsg.hpp>
+
+namespace qxComEd {
+
+PatientDBMsg::~PatientDBMsg() = default;
+
+} // namespace qxComEd

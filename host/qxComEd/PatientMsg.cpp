@@ -1,0 +1,7 @@
+#include <qxComEd/PatientMsg.hpp>
+
+namespace qxComEd {
+
+PatientMsg::~PatientMsg() = default;
+
+} // namespace qxComEd

@@ -1,0 +1,119 @@
+#include <ioKro/KroPatientWriterService.hpp>
+#include <ioKro/detail/chooseFolder.hpp>
+#include <ioKro/detail/registerService.hpp>
+#include <ioKro/detail/warnOnFailure.hpp>
+#include <kro/convertToKro.hpp>
+#include <kro/detail/StagedFile.hpp>
+#include <qxData/location.hpp>
+#include <qxServices/IConfigurer.hpp>
+#include <ravIO/ImageWriter.hpp>
+#include <xmlkro/CXmlKro.hpp>
+
+#include <boost/filesystem/operations.hpp>
+#include <wx/intl.h>
+#include <wx/utils.h>
+
+#include <filesystem>
+#include <iostream>
+
+namespace ioKro {
+namespace {
+
+namespace fs = boost::filesystem;
+
+const bool registered =
+    detail::registerService<detail::Moment::load, io::IWriter, data::Patient, KroPatientWriterService>();
+
+constexpr long chooserStyle = 2;
+
+template <class Child>
+boost::shared_ptr<Child> firstOf(const qxTools::ObjectRange& children)
+{
+    return children.first == children.second ? nullptr : boost::dynamic_pointer_cast<Child>(*children.first);
+}
+
+boost::shared_ptr<data::Image> firstImage(const data::Patient& patient)
+{
+    const auto study = firstOf<data::Study>(patient.getStudies());
+    const auto acquisition = study ? firstOf<data::Acquisition>(study->getAcquisitions()) : nullptr;
+    return acquisition ? acquisition->getImage() : nullptr;
+}
+
+void copyResources(const fs::path& folder)
+{
+    // Listed first: when the folder is the resource folder itself, copying changes the listing.
+    const std::vector<fs::path> entries(fs::directory_iterator("Bundles/io_0-0/kroRc"),
+                                        fs::directory_iterator());
+    for (const fs::path& entry : entries) {
+        const fs::path target = folder / entry.filename();
+        const kro::detail::StagedFile copy(target);
+        // Not Boost's copy_file: that of 1.74 fails between two file systems on recent kernels.
+        std::filesystem::copy_file(entry.native(), copy.path().native());
+        // An empty folder of that name gives way too, which renaming alone would refuse.
+        if (fs::is_directory(fs::symlink_status(target)))
+            fs::remove(target);
+        copy.commit();
+    }
+}
+
+void writeImage(const boost::shared_ptr<data::Image>& image, const fs::path& path)
+{
+    ravIO::ImageWriter writer;
+    writer.setObject(image);
+    data::location::getLocation<data::location::SingleFile>(writer)->setPath(path);
+    writer.write();
+}
+
+} // namespace
+
+void KroPatientWriterService::updating()
+{
+    std::cout << "KroPatientWriterService::updating()" << std::endl;
+    if (!m_isConfigured)
+        return;
+    const wxBusyCursor busy;
+    savePatientDB(m_folderPath, boost::dynamic_pointer_cast<data::Patient>(getObject()));
+}
+
+void KroPatientWriterService::info(std::ostream& stream)
+{
+    stream << "KroPatientWriterService::info";
+}
+
+void KroPatientWriterService::configureWithIHM()
+{
+    wxString initialFolder;
+    if (const auto folder = detail::chooseFolder(_("Choose a directory"), initialFolder, chooserStyle)) {
+        m_folderPath = *folder;
+        m_isConfigured = true;
+    }
+}
+
+std::string KroPatientWriterService::getPersistanceId()
+{
+    return "ioKro::KroPatientWriterService";
+}
+
+void KroPatientWriterService::savePatientDB(fs::path folder, boost::shared_ptr<data::Patient> patient)
+{
+    const wxBusyCursor busy;
+    detail::warnOnFailure("Warning during saving : ", _("Warning"), [&] {
+        if (!patient)
+            throw std::invalid_argument("There is no patient to save");
+        // The tree only borrows the host's pixels, so deleting it leaves them alone.
+        const std::unique_ptr<const kro::CPatient> tree(kro::convertToKroPatient(patient));
+        const auto image = firstImage(*patient);
+
+        copyResources(folder);
+        xmlkro::CXmlKro::WritePatient(folder.string(), tree.get(), "");
+        if (image && image->getBuffer())
+            writeImage(image, folder / "0/0/patientImage.inr.gz");
+    });
+}
+
+std::string KroPatientWriterService::getCfgExtensionPoint()
+{
+    return "";
+}
+
+} // namespace ioKro

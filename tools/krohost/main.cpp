@@ -1,0 +1,114 @@
+#include <krohost/Host.hpp>
+#include <krohost/describe.hpp>
+#include <qxData/Acquisition.hpp>
+#include <qxData/Study.hpp>
+#include <ravIO/ImageReader.hpp>
+
+#include <boost/filesystem/operations.hpp>
+
+#include <algorithm>
+#include <iostream>
+
+namespace {
+
+namespace fs = boost::filesystem;
+using Arguments = std::vector<std::string>;
+
+constexpr const char* usage = R"(Usage: krohost <command>
+
+A minimal host: loads the ioKro bundle and drives its services. It needs a display;
+without one, run it under xvfb-run.
+
+Commands:
+  read <folder>            Read a patient folder and print what it holds.
+  copy <folder> <target>   Read a patient folder and save the patient into another.
+  write <target> <name> <first name> [<image.inr.gz>]
+                           Save a new patient with one acquisition of that image.
+  --help                   Print this text.
+
+Exit status: 0 on success, 1 on failure, 2 for a wrong command line.
+)";
+
+boost::shared_ptr<data::Patient> newPatient(const Arguments& arguments)
+{
+    const auto acquisition = boost::make_shared<data::Acquisition>();
+    if (arguments.size() > 3) {
+        acquisition->setImage(boost::make_shared<data::Image>());
+        ravIO::ImageReader reader;
+        reader.setObject(acquisition->getImage());
+        data::location::getLocation<data::location::SingleFile>(reader)->setPath(arguments[3]);
+        reader.read();
+    }
+    const auto study = boost::make_shared<data::Study>();
+    study->addAcquisition(acquisition);
+    const auto patient = boost::make_shared<data::Patient>();
+    patient->setCRefName(arguments[1]);
+    patient->setCRefFirstname(arguments[2]);
+    patient->addStudy(study);
+    return patient;
+}
+
+void save(const krohost::Host& host, const boost::shared_ptr<data::Patient>& patient, const fs::path& target)
+{
+    host.writeFolder(patient, target);
+    std::cout << "Saved into " << target.string() << '\n';
+}
+
+void readCommand(const Arguments& arguments)
+{
+    const fs::path folder = fs::absolute(arguments[0]);
+    const krohost::Host host;
+    krohost::describe(std::cout, *host.readFolder(folder));
+}
+
+void copyCommand(const Arguments& arguments)
+{
+    const fs::path folder = fs::absolute(arguments[0]);
+    const fs::path target = fs::absolute(arguments[1]);
+    const krohost::Host host;
+    save(host, host.readFolder(folder), target);
+}
+
+void writeCommand(const Arguments& arguments)
+{
+    const fs::path target = fs::absolute(arguments[0]);
+    const auto patient = newPatient(arguments);
+    const krohost::Host host;
+    save(host, patient, target);
+}
+
+struct Command {
+    std::string_view name;
+    std::size_t minArguments;
+    std::size_t maxArguments;
+    void (*run)(const Arguments&);
+};
+
+constexpr Command commands[] = {
+    {"read", 1, 1, readCommand},
+    {"copy", 2, 2, copyCommand},
+    {"write", 3, 4, writeCommand},
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+try {
+    const Arguments words(argv + 1, argv + argc);
+    if (std::find(words.begin(), words.end(), "--help") != words.end()) {
+        std::cout << usage;
+        return 0;
+    }
+    for (const Command& command : commands) {
+        if (words.size() > command.minArguments && words.size() <= command.maxArguments + 1 &&
+            words[0] == command.name) {
+            command.run({words.begin() + 1, words.end()});
+            return 0;
+        }
+    }
+    std::cerr << usage;
+    return 2;
+} catch (const std::exception& error) {
+    std::cerr << "krohost: " << error.what() << '\n';
+    return 1;
+}
