@@ -37,7 +37,7 @@ template <class Interface>
 boost::shared_ptr<Interface> get(const boost::shared_ptr<qxTools::Object>& object, std::size_t index)
 {
     for (const auto& candidate : attachedTo(*object))
-        if (const auto service = boost::dynamic_pointer_cast<Interface>(candidate); service && index-- == 0)
+        if (auto service = boost::dynamic_pointer_cast<Interface>(candidate); service && index-- == 0)
             return service;
     throw qxTools::Failed("The object has no such " + qxTools::getClassname<Interface>());
 }

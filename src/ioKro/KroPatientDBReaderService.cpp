@@ -53,7 +53,7 @@ void KroPatientDBReaderService::configureWithIHM()
 
 boost::shared_ptr<data::PatientDB> KroPatientDBReaderService::createPatientDB(boost::filesystem::path folder)
 {
-    const auto database = qxTools::Factory::New<data::PatientDB>();
+    auto database = qxTools::Factory::New<data::PatientDB>();
     detail::readPatient(folder, [&](const auto& patient) { database->addPatient(patient); });
     return database;
 }

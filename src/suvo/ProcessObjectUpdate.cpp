@@ -87,7 +87,7 @@ void ProcessObject::updateOutputData()
         const std::clock_t start = std::clock();
         generateData();
         const auto ticks = static_cast<unsigned long>(std::clock() - start);
-        std::cout << ". Computation done in " << ticks / 1000000.0 << " s " << std::endl;
+        std::cout << ". Computation done in " << static_cast<double>(ticks) / 1000000.0 << " s " << std::endl;
     } catch (const std::exception& error) {
         throw UpdateFailure("Operator " + getName() + " has caught an exception\n" + error.what());
     }

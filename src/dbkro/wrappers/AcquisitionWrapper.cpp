@@ -94,7 +94,7 @@ time_t convertDate(std::string date)
     } else {
         const time_t now = std::time(nullptr);
         localtime_r(&now, &fields);
-        std::istringstream stream(std::move(date));
+        std::istringstream stream(date);
         std::ios::iostate state = std::ios::goodbit;
         std::use_facet<std::time_get<char>>(std::locale()).get_date(stream, {}, stream, state, &fields);
     }

@@ -23,7 +23,7 @@ readPatient(const boost::filesystem::path& folder,
 {
     xmlkro::KroPatientReader reader;
     data::location::getLocation<data::location::Folder>(reader)->setFolder(folder);
-    const auto patient = qxTools::Factory::New<data::Patient>();
+    auto patient = qxTools::Factory::New<data::Patient>();
     reader.setObject(patient);
 
     warnOnFailure("Warning during loading : ", "Warning", [&] {

@@ -9,8 +9,8 @@ namespace suvo::detail {
 template <class Element, class T>
 void adopt(std::vector<Element*>& owner, std::unique_ptr<T> element)
 {
-    owner.push_back(element.get());
-    element.release();
+    owner.emplace_back();
+    owner.back() = element.release();
 }
 
 } // namespace suvo::detail

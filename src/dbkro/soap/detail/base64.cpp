@@ -52,7 +52,7 @@ void decodeBuffered(soap* context, std::vector<unsigned char>& bytes)
     const auto* const buffer = reinterpret_cast<const unsigned char*>(context->buf);
     const std::size_t end = context->buflen;
     std::size_t at = context->bufidx;
-    std::array<unsigned char, 3 * 1024> block;
+    std::array<unsigned char, std::size_t{3} * 1024> block;
     std::size_t filled = 0;
     do {
         for (filled = 0; filled < block.size() && at + 4 <= end; filled += 3, at += 4) {
@@ -133,7 +133,7 @@ int writeBase64(soap* context, const unsigned char* bytes, int size)
         context->count += (static_cast<ULONG64>(size) + 2) / 3 * 4;
         return SOAP_OK;
     }
-    std::array<char, 4 * 2048> block;
+    std::array<char, std::size_t{4} * 2048> block;
     while (size >= 3) {
         std::size_t filled = 0;
         for (; filled < block.size() && size >= 3; filled += 4, bytes += 3, size -= 3) {
