@@ -1,6 +1,7 @@
 #include <io/IReader.hpp>
 #include <io/IWriter.hpp>
 #include <ioKro/DirectoryChooser.hpp>
+#include <ioKro/selector/showPatientSelector.hpp>
 #include <krohost/Host.hpp>
 #include <qxServices/IEditionService.hpp>
 #include <qxServices/attachment.hpp>
@@ -104,6 +105,29 @@ void Host::writeFolder(const boost::shared_ptr<data::Patient>& patient, const fs
     writer->configureWithIHM();
     setChooser({});
     updateAndStop(*writer);
+}
+
+std::unique_ptr<kro::CPatient> Host::selectPatient(const fs::path& folder,
+                                                   const SelectorDriver::Script& script) const
+{
+    const auto showPatientSelector = bundle().function<decltype(ioKro::showPatientSelector)>(
+        "_ZN5ioKro19showPatientSelectorEP8wxWindowN5boost10filesystem4pathE");
+    const auto show = [&] { return showPatientSelector(nullptr, folder); };
+    if (!script)
+        return std::unique_ptr<kro::CPatient>(show());
+
+    Warnings warnings;
+    return SelectorDriver::run(show, [&](SelectorDriver& driver) {
+        // A box explains a failed step better than the next step does by failing in turn.
+        try {
+            script(driver);
+        } catch (const std::exception&) {
+            if (warnings.text().empty())
+                throw;
+        }
+        if (!warnings.text().empty())
+            throw std::runtime_error(warnings.text());
+    });
 }
 
 } // namespace krohost

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <krohost/Gui.hpp>
+#include <krohost/SelectorDriver.hpp>
 #include <qxData/Patient.hpp>
 #include <qxRuntime/Bundle.hpp>
 
@@ -25,6 +26,11 @@ public:
     /// Creates the folder and runs the writer service.
     void writeFolder(const boost::shared_ptr<data::Patient>& patient,
                      const boost::filesystem::path& folder) const;
+
+    /// Opens the selection dialog, which loads below `folder`; null when it is cancelled. Without a script
+    /// the user works it, and sees its message boxes.
+    std::unique_ptr<kro::CPatient> selectPatient(const boost::filesystem::path& folder,
+                                                 const SelectorDriver::Script& script = {}) const;
 
 private:
     Gui m_gui;

@@ -1,8 +1,9 @@
 #include <krohost/Host.hpp>
 #include <krohost/describe.hpp>
+#include <krohost/importPatient.hpp>
+#include <krohost/readPixels.hpp>
 #include <qxData/Acquisition.hpp>
 #include <qxData/Study.hpp>
-#include <ravIO/ImageReader.hpp>
 
 #include <boost/filesystem/operations.hpp>
 
@@ -24,6 +25,13 @@ Commands:
   copy <folder> <target>   Read a patient folder and save the patient into another.
   write <target> <name> <first name> [<image.inr.gz>]
                            Save a new patient with one acquisition of that image.
+  select <downloads> <target>
+                           Open the selection dialog on the service at DBKRO_ENDPOINT, load
+                           the chosen acquisition below <downloads>, save its patient into
+                           <target> and read that folder back.
+  autoselect <downloads> <target> <criterion> <text> <screenshot.png>
+                           The same unattended: search by that criterion ("Name", say) and
+                           choose the first acquisition found.
   --help                   Print this text.
 
 Exit status: 0 on success, 1 on failure, 2 for a wrong command line.
@@ -34,10 +42,7 @@ boost::shared_ptr<data::Patient> newPatient(const Arguments& arguments)
     const auto acquisition = boost::make_shared<data::Acquisition>();
     if (arguments.size() > 3) {
         acquisition->setImage(boost::make_shared<data::Image>());
-        ravIO::ImageReader reader;
-        reader.setObject(acquisition->getImage());
-        data::location::getLocation<data::location::SingleFile>(reader)->setPath(arguments[3]);
-        reader.read();
+        krohost::readPixels(acquisition->getImage(), arguments[3]);
     }
     const auto study = boost::make_shared<data::Study>();
     study->addAcquisition(acquisition);
@@ -77,6 +82,38 @@ void writeCommand(const Arguments& arguments)
     save(host, patient, target);
 }
 
+void selectCommand(const Arguments& arguments)
+{
+    const fs::path downloads = fs::absolute(arguments[0]);
+    const fs::path target = fs::absolute(arguments[1]);
+    const krohost::Host host;
+    if (const auto patient = host.selectPatient(downloads))
+        krohost::importPatient(host, *patient, downloads, target);
+    else
+        std::cout << "Cancelled: nothing was loaded.\n";
+}
+
+void autoselectCommand(const Arguments& arguments)
+{
+    using Driver = krohost::SelectorDriver;
+    const fs::path downloads = fs::absolute(arguments[0]);
+    const fs::path target = fs::absolute(arguments[1]);
+    const fs::path screenshot = fs::absolute(arguments[4]);
+    const krohost::Host host;
+    const auto patient = host.selectPatient(downloads, [&](Driver& driver) {
+        driver.choose(Driver::FirstChoice, wxString::FromUTF8(arguments[2]));
+        driver.type(Driver::FirstText, wxString::FromUTF8(arguments[3]));
+        driver.click(Driver::Search);
+        driver.select({0, 0, 0});
+        driver.saveScreenshot(screenshot.string());
+        driver.click(Driver::Ok);
+    });
+    if (!patient)
+        throw std::runtime_error("The service no longer has the chosen acquisition.");
+    krohost::importPatient(host, *patient, downloads, target);
+    std::cout << "The dialog as it was before OK: " << screenshot.string() << '\n';
+}
+
 struct Command {
     std::string_view name;
     std::size_t minArguments;
@@ -88,6 +125,8 @@ constexpr Command commands[] = {
     {"read", 1, 1, readCommand},
     {"copy", 2, 2, copyCommand},
     {"write", 3, 4, writeCommand},
+    {"select", 2, 2, selectCommand},
+    {"autoselect", 5, 5, autoselectCommand},
 };
 
 } // namespace
