@@ -3,6 +3,7 @@
 #include "Responder.hpp"
 
 #include <dbkro/dbkro.hpp>
+#include <kro/OwnedList.hpp>
 #include <support/TempFolder.hpp>
 
 #include <libxml/xmlreader.h>
@@ -210,9 +211,7 @@ void fetchList(const Responder& responder, std::size_t count)
 {
     setenv("DBKRO_ENDPOINT", responder.endpoint().c_str(), 1);
     kro::DictionaryOrgan::m_vectAllOrgans = std::vector<kro::DictionaryOrgan>();
-    const std::unique_ptr<std::vector<kro::CPatient*>> patients(dbkro::dbkro().getPatientsList());
-    for (kro::CPatient* patient : *patients)
-        delete patient;
+    const kro::OwnedList<kro::CPatient> patients(dbkro::dbkro().getPatientsList());
     require(patients->size() == count, "the list is incomplete");
 }
 

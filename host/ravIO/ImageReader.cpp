@@ -24,6 +24,10 @@ void readInto(data::Image& image, const boost::filesystem::path& path)
     file.read(voxels.get(), count);
     file.expectEnd();
 
+    // The file holds no origin, but a host image has one on each of its axes.
+    std::vector<double> origin = image.getCRefOrigin();
+    origin.resize(3);
+    image.setCRefOrigin(origin);
     image.setDimension(3);
     image.setCRefSize({header.size.begin(), header.size.end()});
     image.setCRefSpacing({header.spacing.begin(), header.spacing.end()});

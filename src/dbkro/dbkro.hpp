@@ -17,9 +17,9 @@ namespace dbkro {
 /// dbkroException, except those of the local file system during a download, which pass unchanged; the
 /// session is closed either way and the client stays usable.
 ///
-/// Returned vectors and objects are new, belong to the caller and outlive the client. Every patient read
-/// appends its organs to kro::DictionaryOrgan::m_vectAllOrgans. `root` is the local folder below which a
-/// patient's files lie (see ManageFiles). One client serves one thread at a time.
+/// Returned vectors and objects are new, belong to the caller (see kro::OwnedList) and outlive the client.
+/// Every patient read appends its organs to kro::DictionaryOrgan::m_vectAllOrgans. `root` is the local folder
+/// below which a patient's files lie (see ManageFiles). One client serves one thread at a time.
 class dbkro {
 public:
     dbkro();

@@ -5,6 +5,7 @@
 #include <dbkro/wrappers/PatientWrapper.hpp>
 #include <dbkro/wrappers/StudyWrapper.hpp>
 #include <dbkro/wrappers/detail/fields.hpp>
+#include <kro/OwnedList.hpp>
 #include <kro/adopt.hpp>
 
 #include <memory>
@@ -17,30 +18,16 @@ using detail::present;
 
 constexpr const char* fetchFailed = "Impossible d'obtenir le patient. Cause : ";
 
-struct DeleteWithEntries {
-    template <class Model>
-    void operator()(std::vector<Model*>* list) const
-    {
-        for (Model* entry : *list)
-            delete entry;
-        delete list;
-    }
-};
-
-/// A list result, owned until it is handed to the caller.
-template <class Model>
-using Results = std::unique_ptr<std::vector<Model*>, DeleteWithEntries>;
-
 template <class Model, class List, class Convert>
-Results<Model> convertAll(const List* records, Convert convert)
+kro::OwnedList<Model> convertAll(const List* records, Convert convert)
 {
-    Results<Model> results(new std::vector<Model*>);
+    kro::OwnedList<Model> results(new std::vector<Model*>);
     for (auto* record : items(records))
         kro::adopt(*results, convert(record));
     return results;
 }
 
-Results<kro::CPatient> convertPatients(const ns1__ArrayOfWSPatient* records)
+kro::OwnedList<kro::CPatient> convertPatients(const ns1__ArrayOfWSPatient* records)
 {
     return convertAll<kro::CPatient>(records, PatientWrapper::getKROPatient);
 }

@@ -77,7 +77,7 @@ Host::~Host()
 
 boost::shared_ptr<data::Patient> Host::readFolder(const fs::path& folder) const
 {
-    const auto patient = boost::make_shared<data::Patient>();
+    auto patient = boost::make_shared<data::Patient>();
     const auto editor = boost::make_shared<IdleEditor>();
     qxServices::attach(patient, editor);
 

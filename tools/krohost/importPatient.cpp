@@ -50,7 +50,7 @@ void listFiles(const fs::path& folder)
 void importPatient(const Host& host, const kro::CPatient& loaded, const fs::path& downloads,
                    const fs::path& target)
 {
-    const auto patient = kro::convertToDataPatient(&loaded);
+    auto patient = kro::convertToDataPatient(&loaded);
     const auto image = firstImage(*patient);
     readPixels(image, downloads / image->getCRefFilename());
     host.writeFolder(patient, target);

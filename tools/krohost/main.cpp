@@ -46,7 +46,7 @@ boost::shared_ptr<data::Patient> newPatient(const Arguments& arguments)
     }
     const auto study = boost::make_shared<data::Study>();
     study->addAcquisition(acquisition);
-    const auto patient = boost::make_shared<data::Patient>();
+    auto patient = boost::make_shared<data::Patient>();
     patient->setCRefName(arguments[1]);
     patient->setCRefFirstname(arguments[2]);
     patient->addStudy(study);

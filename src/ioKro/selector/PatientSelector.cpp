@@ -276,11 +276,4 @@ PatientSelector::PatientList PatientSelector::search()
     }
 }
 
-void PatientSelector::DeleteWithPatients::operator()(std::vector<kro::CPatient*>* patients) const
-{
-    for (kro::CPatient* patient : *patients)
-        delete patient;
-    delete patients;
-}
-
 } // namespace ioKro

@@ -1,12 +1,13 @@
 #pragma once
 
 #include <ioKro/selector/PatientSelectorSubject.hpp>
+#include <kro/CPatient.hpp>
+#include <kro/OwnedList.hpp>
 
 #include <wx/arrstr.h>
 #include <wx/panel.h>
 
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,10 +29,7 @@ public:
     std::vector<std::string> createDatabaseQuery();
 
 private:
-    struct DeleteWithPatients {
-        void operator()(std::vector<kro::CPatient*>* patients) const;
-    };
-    using PatientList = std::unique_ptr<std::vector<kro::CPatient*>, DeleteWithPatients>;
+    using PatientList = kro::OwnedList<kro::CPatient>;
 
     void createContent();
 
