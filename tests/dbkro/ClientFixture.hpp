@@ -2,12 +2,14 @@
 
 #include <dbkro/dbkro.hpp>
 #include <kro/DictionaryOrgan.hpp>
+#include <kro/OwnedList.hpp>
 #include <kro/adopt.hpp>
 #include <support/LocalService.hpp>
 
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <utility>
 
 using Texts = std::vector<std::string>;
 using Files = std::map<std::string, std::string>;
@@ -51,14 +53,6 @@ inline Outcome observe(const std::function<void()>& action)
     if (other)
         std::rethrow_exception(other);
     return outcome;
-}
-
-/// Takes over a list that the client has returned.
-template <class Model>
-std::vector<std::unique_ptr<Model>> ownedList(std::vector<Model*>* list)
-{
-    const std::unique_ptr<std::vector<Model*>> owner(list);
-    return {list->begin(), list->end()};
 }
 
 /// Its one file is "<laboID>/image".
@@ -117,8 +111,17 @@ inline std::string outline(const kro::CPatient& patient)
 inline std::string outlines(std::vector<kro::CPatient*>* patients)
 {
     std::string text;
-    for (const Patient& patient : ownedList(patients))
+    const kro::OwnedList<kro::CPatient> owner(patients);
+    for (const kro::CPatient* patient : *patients)
         text += (text.empty() ? "" : "; ") + outline(*patient);
+    return text;
+}
+
+inline std::string joined(const Texts& texts)
+{
+    std::string text;
+    for (const std::string& item : texts)
+        text += (text.empty() ? "" : ", ") + item;
     return text;
 }
 
@@ -149,7 +152,8 @@ struct Site {
     {
         writeImages(patient);
         client.addPatient(patient.get(), source / "");
-        Patient stored = std::move(ownedList(client.getPatientsList()).back());
+        const kro::OwnedList<kro::CPatient> listed(client.getPatientsList());
+        Patient stored(std::exchange(listed->back(), nullptr));
         service.takeCalls();
         return stored;
     }

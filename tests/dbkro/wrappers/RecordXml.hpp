@@ -56,11 +56,8 @@ protected:
     template <class Record>
     Record* read(const std::string& children)
     {
-        const Namespace* service = namespaces;
-        while (service->id != std::string("ns1"))
-            ++service;
         return readDocument<Record>("<Record xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance' xmlns='" +
-                                    std::string(service->ns) + "'>" + children + "</Record>");
+                                    std::string(DBKRO_SERVICE_NAMESPACE) + "'>" + children + "</Record>");
     }
 
     void addOrgans(std::initializer_list<const char*> structureTypes)

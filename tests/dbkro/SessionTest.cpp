@@ -1,0 +1,100 @@
+#include "ClientFixture.hpp"
+#include "ScriptedService.hpp"
+
+namespace {
+
+using testing::AllOf;
+using testing::HasSubstr;
+using testing::StartsWith;
+using Script = ScriptedService::Script;
+using Session = ClientFixture;
+
+TEST_F(Session, OpensAndClosesWithoutShowingItsIdentifier)
+{
+    std::string first;
+    std::string second;
+    const Outcome outcome = observe([&] {
+        first = client.openSession(true);
+        client.closeSession(true);
+        second = client.openSession(false);
+        EXPECT_EQ(client.closeAllSessions(), Texts{second});
+        EXPECT_EQ(client.get_soap_error() + client.getLastError(), "");
+    });
+    EXPECT_NE(first, second);
+    EXPECT_EQ(outcome.out,
+              sessionOpened + sessionClosed + sessionOpened + "CloseAllSessions .......Succeeded\n");
+    EXPECT_EQ(outcome.message + outcome.err, "");
+    EXPECT_EQ(joined(service.takeCallLines()),
+              "GetSession true, CloseSession true, GetSession false, CloseAllSessions");
+}
+
+TEST_F(Session, AFaultGivesItsLinesAndItsReason)
+{
+    client.openSession(false);
+    service.inject({"GetSession"});
+    Outcome outcome = observe([&] { client.openSession(false); });
+    EXPECT_EQ(outcome.message, openFailed + "injected fault");
+    EXPECT_EQ(outcome.out, "Getting Session.......Failed \n\n");
+    EXPECT_THAT(outcome.err, HasSubstr("injected fault"));
+    EXPECT_THAT(observe([&] { client.getLastError(); }).err, HasSubstr("injected fault"));
+    EXPECT_NO_THROW(client.closeSession(false)) << "the former session is still the client's";
+
+    outcome = observe([&] { client.closeSession(false); });
+    EXPECT_EQ(outcome.message, closeFailed + "unknown session");
+    EXPECT_EQ(outcome.out, "Close Session.......Failed \n\n");
+    EXPECT_THAT(outcome.err, HasSubstr("unknown session"));
+
+    service.inject({"CloseAllSessions"});
+    outcome = observe([&] { client.closeAllSessions(); });
+    EXPECT_EQ(outcome.message,
+              "dbkro closeAllSessions : erreur de fermetures des sessions. Cause : injected fault");
+    EXPECT_EQ(outcome.out + outcome.err, "CloseAllSessions ......Failed\n");
+}
+
+TEST_F(Session, PostsSoap12ToTheEndpointWithTheOperationsAction)
+{
+    const ScriptedService scripted(Script{});
+    EXPECT_EQ(client.openSession(true), "secret-42");
+    client.closeSession(false);
+    EXPECT_EQ(client.closeAllSessions(), Texts());
+    EXPECT_THAT(scripted.requests().at(0),
+                AllOf(StartsWith("POST /sulvar/Sulvar.asmx HTTP/1.1\r\n"),
+                      HasSubstr("\r\nContent-Type: application/soap+xml; charset=utf-8"),
+                      HasSubstr("\r\nSOAPAction: \"" DBKRO_SERVICE_NAMESPACE "GetSession\"\r\n")));
+    EXPECT_THAT(scripted.requests().at(1), HasSubstr("<ns1:sSessionId>secret-42</ns1:sSessionId>"));
+}
+
+TEST_F(Session, EveryTransportFailureHasACauseAndLeavesTheClientUsable)
+{
+    const auto expectFailure = [&](const char* cause) {
+        const std::string message = observe([&] { client.openSession(false); }).message;
+        EXPECT_THAT(message, AllOf(StartsWith(openFailed), HasSubstr(cause)));
+        setenv("DBKRO_ENDPOINT", service.endpoint().c_str(), 1);
+        EXPECT_FALSE(client.LaboIDExiste(1)) << message;
+    };
+    const auto soap = [](const std::string& body, int status = 200) {
+        return RawResponder::http(ScriptedService::envelope(body), status);
+    };
+    const std::string whole =
+        soap("<GetSessionResponse><GetSessionResult>1</GetSessionResult></GetSessionResponse>");
+    const std::pair<std::string, const char*> answers[] = {
+        {"", "End of file"},
+        {whole.substr(0, whole.size() - 50), "End of file"},
+        {RawResponder::http("<html>Not here</html>", 404), "404"},
+        {RawResponder::http("no XML at all"), "SOAP message expected"},
+        {soap("<OtherResponse/>"), "tag name or namespace mismatch"},
+        {soap("<GetSessionResponse><iTransfertSize>many</iTransfertSize></GetSessionResponse>"),
+         "iTransfertSize"},
+        {soap("<GetSessionResponse/>"), "pas fourni d'identifiant de session"},
+        {soap("<e:Fault><e:Code><e:Value>e:Receiver</e:Value></e:Code></e:Fault>", 500),
+         "[erreur soap inconnue]"},
+    };
+    for (const auto& answer : answers) {
+        const ScriptedService scripted([&](const std::string&) { return answer.first; });
+        expectFailure(answer.second);
+    }
+    setenv("DBKRO_ENDPOINT", "http://127.0.0.1:1/", 1);
+    expectFailure("Connection refused");
+}
+
+} // namespace
