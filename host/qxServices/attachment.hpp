@@ -23,7 +23,7 @@ boost::shared_ptr<Interface> add(const boost::shared_ptr<qxTools::Object>& objec
     const qxTools::Object& subject = *object;
     const std::pair key(qxTools::getClassname<Interface>(),
                         qxTools::Demangler(typeid(subject)).getClassname());
-    const auto service =
+    auto service =
         boost::dynamic_pointer_cast<Interface>(qxTools::ClassFactoryRegistry::create<IService>(key));
     if (!service)
         throw qxTools::Failed("No " + key.first + " is registered for a " + key.second);

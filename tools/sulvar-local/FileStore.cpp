@@ -29,7 +29,8 @@ std::string FileStore::read(const FileKey& file, std::int64_t start, std::int64_
     std::string bytes;
     while (blocks.next()) {
         const std::string_view block = blocks.bytes(1);
-        const std::size_t skipped = std::clamp<std::int64_t>(start - blocks.number(0), 0, block.size());
+        const std::size_t skipped =
+            std::clamp<std::int64_t>(start - blocks.number(0), 0, static_cast<std::int64_t>(block.size()));
         bytes += block.substr(skipped, count - bytes.size());
     }
     return bytes;

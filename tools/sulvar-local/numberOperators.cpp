@@ -16,6 +16,7 @@ void number(ns1__WSPipeline& pipeline, RecordArchive& archive)
 {
     const auto operators = items(pipeline.ProcessObjects);
     std::vector<std::string> contents;
+    contents.reserve(operators.size());
     for (const ns1__WSProcessObject* op : operators)
         contents.push_back(archive.write(*op));
 
