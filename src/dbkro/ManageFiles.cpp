@@ -126,8 +126,9 @@ void ManageFiles::create_dir(const std::string& filePath)
 
 void ManageFiles::transfer(const std::string& storedPath, const std::string& localPath, unsigned int laboID)
 {
+    // An empty path names the root, which is a folder even before it exists.
     if (m_direction == DOWNLOAD)
-        m_db->download(storedPath, localPath, laboID);
+        m_db->download(storedPath, storedPath.empty() ? localPath + '/' : localPath, laboID);
     else
         m_db->upload(storedPath, localPath, laboID);
 }

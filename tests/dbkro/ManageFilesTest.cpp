@@ -101,6 +101,14 @@ TEST_F(Walk, RelocatesAReconstructionsImageButAsksForItsStoredPath)
     }
 }
 
+TEST_F(Walk, AnEmptyStoredPathNeverMakesAFileOfTheRoot)
+{
+    acquisition->image->path.clear();
+    ManageFiles files(&client, folder / "new", ManageFiles::DOWNLOAD);
+    EXPECT_THROW(files.manage_all_image_files(acquisition->image, 7), dbkro::dbkroException);
+    EXPECT_EQ(folder.files(), Files());
+}
+
 TEST_F(Walk, VisitsEveryFileInOrderAndSkipsNullEntries)
 {
     patient->studies.insert(patient->studies.begin(), nullptr);

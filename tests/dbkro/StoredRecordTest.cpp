@@ -87,4 +87,13 @@ TEST_F(StoredRecord, AnAnswerWithoutListOrWithoutTheAcquisitionIsNoFailure)
     EXPECT_EQ(target.files(), Files());
 }
 
+TEST_F(StoredRecord, AHospitalMayLackItsName)
+{
+    const ScriptedService scripted(
+        Script{{"GetAllHospitals", "<GetAllHospitalsResult><WSHopital><HopitalID>4</HopitalID>"
+                                   "<Ville>Lyon</Ville></WSHopital></GetAllHospitalsResult>"}});
+    EXPECT_THAT(*kro::OwnedList<dbkro::Hopital>(client.getAllHospitals())->at(0),
+                testing::FieldsAre(4, "", "Lyon"));
+}
+
 } // namespace
