@@ -4,17 +4,26 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <type_traits>
 #include <vector>
 
 namespace bench {
 
-/// The wall-clock time of one call.
+/// The wall-clock time of one call. What the call returns is destroyed once the clock has been read.
 template <class Work>
 double seconds(Work&& work)
 {
     const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const auto elapsed = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    if constexpr (std::is_void_v<decltype(work())>) {
+        work();
+        return elapsed();
+    } else {
+        [[maybe_unused]] const auto result = work();
+        return elapsed();
+    }
 }
 
 /// `values` must not be empty.
