@@ -19,6 +19,8 @@ void configure(soap* context)
     // Without it a SOAP 1.2 reader takes an element with an href attribute for an empty one.
     context->imode |= SOAP_XML_GRAPH;
     context->maxlevel = std::min(context->maxlevel, maxDepth);
+    // Received texts are rewritten as Latin-1 by textIn.
+    context->imode |= SOAP_C_UTFSTRING;
     context->fault = nullptr;
 }
 
@@ -56,6 +58,7 @@ const char* endpointOr(const char* builtIn)
 void beginCall(soap* context)
 {
     configure(context);
+    limitResponse(context);
     soap_begin(context);
 }
 

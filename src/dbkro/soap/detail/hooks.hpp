@@ -40,6 +40,37 @@ inline std::string idOf(const soap* context)
 /// identifier is taken or awaited under another type. Sets the error if so.
 bool idClashes(soap* context, const char* tag, int typeId);
 
+/// DBKRO_MAX_RESPONSE when it is a number, else the built-in limit; 0 means none.
+ULONG64 maxResponseLength();
+
+/// Prepares the budget of the next response, which may not be longer than maxResponseLength.
+void limitResponse(soap* context);
+
+/// How much the references of a response of `received` bytes may copy, and its conversion may unfold.
+ULONG64 unfoldingBudget(ULONG64 received);
+
+/// `soap_end_recv`, which fails a response whose references copied more than its budget.
+int endReceiving(soap* context);
+
+/// The generated soap_finsert, which soap_finsert calls within the budget.
+void insertUnbounded(soap* context, int type, int targetType, void* target, size_t index, const void* value,
+                     void** x);
+
+/// True, with a syntax error, when a record or a list meets text among its children: nothing of it must be
+/// lost without a word.
+bool strayText(soap* context);
+
+/// `soap_string_in` and `soap_instring`. In the mode SOAP_C_UTFSTRING, which every exchange reads in, their
+/// texts become Latin-1, with "?" for a character beyond it: never another letter.
+char* textIn(soap* context, int flag, long minlen, long maxlen, const char* pattern);
+char** textIn(soap* context, const char* tag, char** text, const char* type, int typeId, int flag,
+              long minlen, long maxlen, const char* pattern);
+
+/// `soap_element_id`, which fails the message with a fault when an object contains itself: a tree cannot
+/// write it, and would leave it out.
+int elementId(soap* context, const char* tag, int id, const void* p, const void* a, int n, const char* type,
+              int typeId, char** mark);
+
 /// A header holds no data, so this one stands for all.
 SOAP_ENV__Header* emptyHeader();
 

@@ -6,8 +6,9 @@
 
 namespace {
 
-/// Empty for a byte that travels as it is.
-std::string escapeOf(unsigned char byte, bool keepsHighBytes)
+/// Empty for a byte that travels as it is. A byte of 0x80 or more stands for the character of that number
+/// whatever the context's mode, since received texts are read back so (see textIn).
+std::string escapeOf(unsigned char byte)
 {
     switch (byte) {
     case '&':
@@ -23,7 +24,7 @@ std::string escapeOf(unsigned char byte, bool keepsHighBytes)
     case '\t':
         return {};
     default:
-        return byte < 0x20 || (byte >= 0x80 && !keepsHighBytes) ? "&#" + std::to_string(byte) + ';' : "";
+        return byte < 0x20 || byte >= 0x80 ? "&#" + std::to_string(byte) + ';' : "";
     }
 }
 
@@ -35,7 +36,7 @@ int writeText(soap* context, const char* tag, int id, std::string_view text, con
         return context->error;
     std::size_t sent = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const std::string escape = escapeOf(text[i], context->mode & SOAP_C_UTFSTRING);
+        const std::string escape = escapeOf(text[i]);
         if (escape.empty())
             continue;
         if (soap_send_raw(context, text.data() + sent, i - sent) || soap_send(context, escape.c_str()))

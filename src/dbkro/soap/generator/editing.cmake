@@ -1,33 +1,50 @@
-# Edits of the text in the variable `text`. Each stops the build when it finds nothing to change, so that
-# another version of soapcpp2 cannot silently change what goes on the wire.
+# Edits of the text in the variable `text`. Each states how many places it changes and stops the build when
+# it finds any other number, so that another version of soapcpp2, or a slip in one generated function,
+# cannot silently change what goes on the wire.
 
-function(missing what)
-    message(FATAL_ERROR "soapcpp2's output no longer holds: ${what}")
+function(wrong_count what expected found)
+    message(FATAL_ERROR "soapcpp2's output no longer holds ${expected} times, but ${found}: ${what}")
 endfunction()
 
-function(replace old new)
-    string(FIND "${text}" "${old}" at)
-    if(at EQUAL -1)
-        missing("${old}")
+# How many times `old` occurs in `text`, into `result`.
+function(occurrences old result)
+    string(LENGTH "${text}" before)
+    string(REPLACE "${old}" "" removed "${text}")
+    string(LENGTH "${removed}" after)
+    string(LENGTH "${old}" size)
+    math(EXPR found "(${before} - ${after}) / ${size}")
+    set(${result} ${found} PARENT_SCOPE)
+endfunction()
+
+function(replace old new count)
+    occurrences("${old}" found)
+    if(NOT found EQUAL count)
+        wrong_count("${old}" ${count} ${found})
     endif()
     string(REPLACE "${old}" "${new}" text "${text}")
     set(text "${text}" PARENT_SCOPE)
 endfunction()
 
-function(replace_regex regex new)
-    if(NOT text MATCHES "${regex}")
-        missing("${regex}")
+function(replace_regex regex new count)
+    set(marker "@dbkro-edit@")
+    string(REGEX REPLACE "${regex}" "${marker}" marked "${text}")
+    set(whole "${text}")
+    set(text "${marked}")
+    occurrences("${marker}" found)
+    if(NOT found EQUAL count)
+        wrong_count("${regex}" ${count} ${found})
     endif()
-    string(REGEX REPLACE "${regex}" "${new}" text "${text}")
+    string(REGEX REPLACE "${regex}" "${new}" text "${whole}")
     set(text "${text}" PARENT_SCOPE)
 endfunction()
 
-# Removes the definitions of the functions named.
+# Removes the definitions of the functions named, each of which must be there once.
 function(remove_functions)
     foreach(name ${ARGN})
         string(REGEX MATCH "\nSOAP_FMAC[^\n(]* ${name}\\([^\n]*\\)\n{" head "${text}")
-        if(NOT head)
-            missing("the definition of ${name}")
+        occurrences("${head}" found)
+        if(NOT head OR NOT found EQUAL 1)
+            wrong_count("the definition of ${name}" 1 0)
         endif()
         string(FIND "${text}" "${head}" begin)
         string(SUBSTRING "${text}" 0 ${begin} before)

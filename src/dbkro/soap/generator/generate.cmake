@@ -39,12 +39,19 @@ file(MAKE_DIRECTORY ${OUTPUT_DIR})
 
 # The classes: fixed type identifiers, and the seven virtual operations alone.
 open(soapStub.h)
+# A class or structure names its identifier in its own definition too.
 foreach(type ${types})
-    replace_regex("#define SOAP_TYPE_${type} \\([0-9]+\\)" "#define SOAP_TYPE_${type} (${id_of_${type}})")
+    if(type MATCHES "^(SOAP_ENV__|_QName$|_XML$|_?ns1__|xsd__)")
+        set(definitions 2)
+    else()
+        set(definitions 1)
+    endif()
+    replace_regex("#define SOAP_TYPE_${type} \\([0-9]+\\)" "#define SOAP_TYPE_${type} (${id_of_${type}})"
+        ${definitions})
 endforeach()
-replace_regex("extern [^\n]*ResponsePointer;\n" "")
-replace("virtual long soap_type" "virtual int soap_type")
-replace_regex("[^\n]*/// Return a new object of type[^\n]*\n[^\n]*soap_alloc[^\n]*\n" "")
+replace_regex("extern [^\n]*ResponsePointer;\n" "" 23)
+replace("virtual long soap_type" "virtual int soap_type" 87)
+replace_regex("[^\n]*/// Return a new object of type[^\n]*\n[^\n]*soap_alloc[^\n]*\n" "" 87)
 save()
 
 open(soapH.h)
@@ -68,56 +75,66 @@ save()
 set(with_hooks "#include <dbkro/soap/detail/hooks.hpp>")
 
 open(soapC.cpp)
-replace("#include \"soapH.h\"" "${with_hooks}")
+replace("#include \"soapH.h\"" "${with_hooks}" 1)
 # Every record and list names its type, and none writes back the child that it did not recognise.
-replace_regex("type \\? type : (\"ns1:[A-Za-z]+\")" "\\1")
-replace("\tif (soap_outliteral(soap, \"-item\", (char*const*)&a->xsd__anyType::__item, NULL))\n\t\treturn soap->error;\n" "")
+replace_regex("type \\? type : (\"ns1:[A-Za-z]+\")" "\\1" 32)
+replace("\tif (soap_outliteral(soap, \"-item\", (char*const*)&a->xsd__anyType::__item, NULL))\n\t\treturn soap->error;\n" "" 32)
 # Defined in ../detail instead.
 remove_functions(soap_out_std__string soap_out_string soap_in_int soap_in_unsignedInt soap_in_double
     soap_in_dateTime soap_in_bool soap_getindependent)
 # The generated reader would go on after a refused character, and lose the error.
 replace("a->__ptr = soap_getbase64(soap, &a->__size, 0);"
-    "if (!(a->__ptr = dbkro::detail::readBase64(soap, &a->__size)))\n\t\t\treturn NULL;")
-replace("soap_element_end_in(soap, tag)" "dbkro::detail::closeElement(soap, tag)")
+    "if (!(a->__ptr = dbkro::detail::readBase64(soap, &a->__size)))\n\t\t\treturn NULL;" 1)
+replace("soap_element_end_in(soap, tag)" "dbkro::detail::closeElement(soap, tag)" 251)
 # A string refuses an element that announces another type.
 replace("soap_element_begin_in(soap, tag, 1, NULL))\n\t\treturn NULL;\n\tif (!s)"
-    "soap_element_begin_in(soap, tag, 1, type))\n\t\treturn NULL;\n\tif (!s)")
+    "soap_element_begin_in(soap, tag, 1, type))\n\t\treturn NULL;\n\tif (!s)" 1)
 # See idOf and idClashes.
-replace("soap_id_enter(soap, soap->id," "soap_id_enter(soap, dbkro::detail::idOf(soap).c_str(),")
-replace("*soap->id?soap->id:" "*soap->id?dbkro::detail::idOf(soap).c_str():")
+replace("soap_id_enter(soap, soap->id," "soap_id_enter(soap, dbkro::detail::idOf(soap).c_str()," 94)
+replace("*soap->id?soap->id:" "*soap->id?dbkro::detail::idOf(soap).c_str():" 15)
 replace_regex("a = (soap_in(string|byte|unsignedByte)\\(soap, tag, a, type, (SOAP_TYPE_[A-Za-z_]+))"
-    "a = dbkro::detail::idClashes(soap, tag, \\3) ? NULL : \\1")
-replace("soap_putbase64(" "dbkro::detail::writeBase64(")
+    "a = dbkro::detail::idClashes(soap, tag, \\3) ? NULL : \\1" 4)
+replace("soap_putbase64(" "dbkro::detail::writeBase64(" 1)
+# References copy texts within a budget, strings arrive as Latin-1, and a record or list refuses stray text.
+replace("SOAP_FMAC3 void SOAP_FMAC4 soap_finsert(struct soap *soap, int t, int tt, void *p, size_t index, const void *q, void **x)\n{"
+    "void dbkro::detail::insertUnbounded(struct soap *soap, int t, int tt, void *p, size_t index, const void *q, void **x)\n{" 1)
+replace("soap_string_in(soap, " "dbkro::detail::textIn(soap, " 1)
+replace("soap_instring(soap, " "dbkro::detail::textIn(soap, " 2)
+replace("\t\t\tif (soap_flag___item"
+    "\t\t\tif (dbkro::detail::strayText(soap))\n\t\t\t\treturn NULL;\n\t\t\tif (soap_flag___item" 32)
+# A request that contains itself fails instead of going out truncated.
+replace("soap_element_id(soap, " "dbkro::detail::elementId(soap, " 83)
 # A buffer without bytes is absent.
-replace("soap_attachment(soap, tag, id, a, " "soap_attachment(soap, tag, id, a->__ptr ? a : NULL, ")
+replace("soap_attachment(soap, tag, id, a, " "soap_attachment(soap, tag, id, a->__ptr ? a : NULL, " 1)
 # A reason may come in several languages: the first is kept.
-replace("if (soap_flag_SOAP_ENV__Text && " "if (")
-replace("(char**)&a->SOAP_ENV__Text" "soap_flag_SOAP_ENV__Text ? &a->SOAP_ENV__Text : NULL")
-replace("soap_flag_SOAP_ENV__Text--" "soap_flag_SOAP_ENV__Text = 0")
+replace("if (soap_flag_SOAP_ENV__Text && " "if (" 1)
+replace("(char**)&a->SOAP_ENV__Text" "soap_flag_SOAP_ENV__Text ? &a->SOAP_ENV__Text : NULL" 1)
+replace("soap_flag_SOAP_ENV__Text--" "soap_flag_SOAP_ENV__Text = 0" 1)
 # The dispatchers: a detail is any known element, an announced primitive is read as a plain value, and an
 # unknown identifier writes nothing.
-replace("soap_getelement(soap, \"fault\", " "soap_getelement(soap, NULL, ")
+replace("soap_getelement(soap, \"fault\", " "soap_getelement(soap, NULL, " 1)
 foreach(wrapper boolean dateTime double int string unsignedInt)
-    replace_regex("\t\tif [^\n]*\n\t\t{\t\\*type = SOAP_TYPE_xsd__${wrapper};\n[^\n]*\n\t\t}\n" "")
+    replace_regex("\t\tif [^\n]*\n\t\t{\t\\*type = SOAP_TYPE_xsd__${wrapper};\n[^\n]*\n\t\t}\n" "" 1)
 endforeach()
-replace("return soap_element_empty(soap, tag, 0, NULL); /* unknown type to serialize */" "return SOAP_OK;")
+replace("return soap_element_empty(soap, tag, 0, NULL); /* unknown type to serialize */" "return SOAP_OK;" 1)
 save()
 
 open(soapClient.cpp)
-replace("#include \"soapH.h\"" "${with_hooks}")
+replace("#include \"soapH.h\"" "${with_hooks}" 1)
 replace("soap_endpoint = \"${DEFAULT_ENDPOINT}\";"
-    "soap_endpoint = dbkro::detail::endpointOr(\"${DEFAULT_ENDPOINT}\");")
-replace("\tsoap_begin(soap);" "\tdbkro::detail::beginCall(soap);")
-replace("soap_envelope_begin_in(soap)" "dbkro::detail::openEnvelope(soap)")
-replace("soap_recv_fault(soap, 0)" "dbkro::detail::receiveFault(soap)")
-replace_regex("(\\|\\| soap_recv___ns[^\n]*\n\t\treturn )soap->error" "\\1dbkro::detail::describeFailure(soap)")
+    "soap_endpoint = dbkro::detail::endpointOr(\"${DEFAULT_ENDPOINT}\");" 46)
+replace("\tsoap_begin(soap);" "\tdbkro::detail::beginCall(soap);" 46)
+replace("soap_envelope_begin_in(soap)" "dbkro::detail::openEnvelope(soap)" 46)
+replace("soap_end_recv(soap))" "dbkro::detail::endReceiving(soap))" 46)
+replace("soap_recv_fault(soap, 0)" "dbkro::detail::receiveFault(soap)" 46)
+replace_regex("(\\|\\| soap_recv___ns[^\n]*\n\t\treturn )soap->error" "\\1dbkro::detail::describeFailure(soap)" 46)
 save()
 
 # Both bindings carry the same elements, so a server needs the first one only.
 open(soapServer.cpp)
-replace("#include \"soapH.h\"" "${with_hooks}")
-replace_regex("\tif [^\n]*\n\t\treturn soap_serve___ns3__[^\n]*\n" "")
+replace("#include \"soapH.h\"" "${with_hooks}" 1)
+replace_regex("\tif [^\n]*\n\t\treturn soap_serve___ns3__[^\n]*\n" "" 23)
 list(TRANSFORM operations PREPEND soap_serve___ns3__ OUTPUT_VARIABLE second_binding)
 remove_functions(${second_binding})
-replace("if (soap_begin_serve(soap))" "if (dbkro::detail::beginServing(soap))")
+replace("if (soap_begin_serve(soap))" "if (dbkro::detail::beginServing(soap))" 1)
 save()

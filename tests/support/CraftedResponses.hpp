@@ -1,0 +1,142 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+/// Responses of a service that misbehaves: each is small next to what reading it naively would cost, in
+/// memory or in time. The client is asked for them through `operation`; the session calls get honest
+/// answers.
+namespace crafted {
+
+struct Response {
+    const char* name;
+    /// GetAllPatients, GetAcquisitionFromDB (laboratory identifier 7) or GetAllAcquisitionsOfStudy.
+    const char* operation;
+    /// The content of the SOAP Body.
+    std::string body;
+    /// What a DownloadFile of the acquisition's one file receives, when there is one.
+    std::string chunk = {};
+};
+
+inline std::string element(const std::string& name, const std::string& content = {})
+{
+    return '<' + name + '>' + content + "</" + name + '>';
+}
+
+inline std::string repeated(const std::string& text, std::size_t count)
+{
+    std::string all;
+    all.reserve(text.size() * count);
+    while (count--)
+        all += text;
+    return all;
+}
+
+/// With the prefixes e (envelope), c (encoding), i (instance), x (schema) and the service's namespace as
+/// the default one.
+inline std::string envelope(const std::string& serviceNamespace, const std::string& body)
+{
+    return "<?xml version='1.0' encoding='UTF-8'?><e:Envelope "
+           "xmlns:e='http://www.w3.org/2003/05/soap-envelope'"
+           " xmlns:c='http://www.w3.org/2003/05/soap-encoding'"
+           " xmlns:i='http://www.w3.org/2001/XMLSchema-instance' xmlns:x='http://www.w3.org/2001/XMLSchema'"
+           " xmlns='" +
+           serviceNamespace + "'><e:Body>" + body + "</e:Body></e:Envelope>";
+}
+
+inline std::string result(const std::string& operation, const std::string& content,
+                          const std::string& after = {})
+{
+    return element(operation + "Response", element(operation + "Result", content)) + after;
+}
+
+/// An honest patient of 2 studies of 3 acquisitions, as a list item.
+inline std::string honestPatient(int index)
+{
+    const auto axes = [](const char* name, const char* value) {
+        return element(name, repeated(element("double", value), 3));
+    };
+    const std::string image =
+        element("Image", axes("Origin", "-120.5") + axes("Spacing", "0.75") + axes("BufferBegin", "0") +
+                             axes("BufferSize", "512") + element("PixelType", "short int") +
+                             element("FileName", "0/0/patientImage.inr.gz"));
+    const std::string acquisition = element(
+        "WSAcquisition", element("ObjectID", "3") + element("BitsPerPixel", "16") +
+                             element("LaboID", std::to_string(100000 + index)) + element("ImageType", "CT") +
+                             element("Date", "20040229") + element("UID", "1.2.3.4.5.6.7.8.9") + image);
+    const std::string study =
+        element("WSStudy", element("ObjectID", "2") + element("Acquisitions", repeated(acquisition, 3)) +
+                               element("Hopital", "General") + element("Modality", "CT"));
+    return element("WSPatient", element("ObjectID", std::to_string(index)) +
+                                    element("Studies", repeated(study, 2)) + element("Name", "Dupont") +
+                                    element("Firstname", "Marie") + element("Birthday", "19610412"));
+}
+
+inline std::string honestPatients(int count)
+{
+    std::string all;
+    for (int index = 0; index < count; ++index)
+        all += honestPatient(index);
+    return all;
+}
+
+/// `scale` 1 gives the sizes of the trials; tests may use smaller ones.
+inline std::vector<Response> responses(double scale = 1)
+{
+    const auto count = [&](double full) { return static_cast<std::size_t>(full * scale) + 1; };
+    const std::string longText(count(1 << 20), 'x');
+
+    // A pipeline that holds the next one twice, once by reference.
+    std::string pipeline = "<ProcessObjects/>";
+    for (int depth = 19; depth > 0; --depth) {
+        const std::string id = "p" + std::to_string(depth);
+        pipeline = "<ProcessObjects><WSProcessObject i:type='WSPipeline' c:id='" + id +
+                   "'><OutputPortsNumber>65535</OutputPortsNumber>" + pipeline +
+                   "</WSProcessObject><WSProcessObject c:ref='" + id + "'/></ProcessObjects>";
+    }
+
+    std::string forwardNumbers;
+    std::string numbers;
+    for (std::size_t i = 0; i < count(32000); ++i) {
+        const std::string id = "n" + std::to_string(i);
+        forwardNumbers += "<WSAcquisition><Axe c:ref='" + id + "'/></WSAcquisition>";
+        numbers += "<x:int c:id='" + id + "'>1</x:int>";
+    }
+    std::string attributes;
+    for (std::size_t i = 0; i < count(80000); ++i)
+        attributes += " a" + std::to_string(i) + "=''";
+
+    const std::string acquisitionWithFile =
+        "<Studies><WSStudy><Acquisitions><WSAcquisition><LaboID>7</LaboID><Image><FileName>0/0/image"
+        "</FileName></Image></WSAcquisition></Acquisitions></WSStudy></Studies>";
+
+    return {
+        {"references to one long string", "GetAllPatients",
+         result("GetAllPatients",
+                "<WSPatient><Dictionary><Organs><WSDictionaryOrgan><ArrayBelongsTo><string c:id='s'>" +
+                    longText + "</string>" + repeated("<string c:ref='s'/>", count(2000)) +
+                    "</ArrayBelongsTo></WSDictionaryOrgan></Organs></Dictionary></WSPatient>")},
+        {"patients sharing one long name", "GetAllPatients",
+         result("GetAllPatients", "<WSPatient><Name c:id='s'>" + longText + "</Name></WSPatient>" +
+                                      repeated("<WSPatient><Name c:ref='s'/></WSPatient>", count(2000)))},
+        {"patients sharing one long list of studies", "GetAllPatients",
+         result("GetAllPatients", "<WSPatient><Studies c:id='l'>" + repeated("<WSStudy/>", count(2000)) +
+                                      "</Studies></WSPatient>" +
+                                      repeated("<WSPatient><Studies c:ref='l'/></WSPatient>", count(2000)))},
+        {"pipelines nested 19 deep, each twice", "GetAcquisitionFromDB",
+         result("GetAcquisitionFromDB",
+                "<Studies><WSStudy><Acquisitions><WSAcquisition><LaboID>8</LaboID><Pipeline>" + pipeline +
+                    "</Pipeline></WSAcquisition></Acquisitions></WSStudy></Studies>")},
+        {"a list of patients that never ends", "GetAllPatients",
+         element("GetAllPatientsResponse", "<GetAllPatientsResult>" + honestPatients(count(20000)))},
+        {"a chunk that never ends", "GetAcquisitionFromDB",
+         result("GetAcquisitionFromDB", acquisitionWithFile),
+         "<DownloadFileResponse><DownloadFileResult>" + std::string(count(64 << 20), 'A')},
+        {"numbers that refer forward", "GetAllAcquisitionsOfStudy",
+         result("GetAllAcquisitionsOfStudy", forwardNumbers, numbers)},
+        {"one element of many attributes", "GetAllPatients",
+         result("GetAllPatients", "<WSPatient" + attributes + "/>")},
+    };
+}
+
+} // namespace crafted
