@@ -86,14 +86,19 @@ inline std::vector<Response> responses(double scale = 1)
     const auto count = [&](double full) { return static_cast<std::size_t>(full * scale) + 1; };
     const std::string longText(count(1 << 20), 'x');
 
-    // A pipeline that holds the next one twice, once by reference.
-    std::string pipeline = "<ProcessObjects/>";
-    for (int depth = 19; depth > 0; --depth) {
-        const std::string id = "p" + std::to_string(depth);
-        pipeline = "<ProcessObjects><WSProcessObject i:type='WSPipeline' c:id='" + id +
-                   "'><OutputPortsNumber>65535</OutputPortsNumber>" + pipeline +
-                   "</WSProcessObject><WSProcessObject c:ref='" + id + "'/></ProcessObjects>";
-    }
+    // Pipelines that each hold the next one twice, once by reference.
+    const auto nested = [](int depth, int ports) {
+        std::string pipeline = "<ProcessObjects/>";
+        for (; depth > 0; --depth) {
+            const std::string id = "p" + std::to_string(depth);
+            pipeline = "<ProcessObjects><WSProcessObject i:type='WSPipeline' c:id='" + id +
+                       "'><OutputPortsNumber>" + std::to_string(ports) + "</OutputPortsNumber>" + pipeline +
+                       "</WSProcessObject><WSProcessObject c:ref='" + id + "'/></ProcessObjects>";
+        }
+        return result("GetAcquisitionFromDB",
+                      "<Studies><WSStudy><Acquisitions><WSAcquisition><LaboID>8</LaboID><Pipeline>" +
+                          pipeline + "</Pipeline></WSAcquisition></Acquisitions></WSStudy></Studies>");
+    };
 
     std::string forwardNumbers;
     std::string numbers;
@@ -123,10 +128,9 @@ inline std::vector<Response> responses(double scale = 1)
          result("GetAllPatients", "<WSPatient><Studies c:id='l'>" + repeated("<WSStudy/>", count(2000)) +
                                       "</Studies></WSPatient>" +
                                       repeated("<WSPatient><Studies c:ref='l'/></WSPatient>", count(2000)))},
-        {"pipelines nested 19 deep, each twice", "GetAcquisitionFromDB",
-         result("GetAcquisitionFromDB",
-                "<Studies><WSStudy><Acquisitions><WSAcquisition><LaboID>8</LaboID><Pipeline>" + pipeline +
-                    "</Pipeline></WSAcquisition></Acquisitions></WSStudy></Studies>")},
+        {"pipelines nested 19 deep, each twice, of 65535 ports", "GetAcquisitionFromDB", nested(19, 65535)},
+        {"pipelines nested 12 deep, each twice, of 1 port", "GetAcquisitionFromDB", nested(12, 1)},
+        {"a pipeline of 65535 ports", "GetAcquisitionFromDB", nested(1, 65535)},
         {"a list of patients that never ends", "GetAllPatients",
          element("GetAllPatientsResponse", "<GetAllPatientsResult>" + honestPatients(count(20000)))},
         {"a chunk that never ends", "GetAcquisitionFromDB",

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <dbkro/dbkro.hpp>
+#include <dbkro/wrappers/detail/fields.hpp>
 
 #include <iostream>
 
@@ -90,11 +91,14 @@ public:
             throw dbkroException(m_client.get_soap_error());
         }
         progress(lines.success);
+        detail::UnfoldingBudget::grant(m_client.m_soap.count);
         return response;
     }
 
 private:
     dbkro& m_client;
+    /// What the responses of the session may unfold into, in proportion to their length.
+    detail::UnfoldingBudget m_unfolding;
     bool m_open = true;
 };
 

@@ -41,6 +41,7 @@ ns1__WSDictionaryOrgan* DictionaryOrganWrapper::getWSDicoOrgan(kro::DictionaryOr
 
 kro::DictionaryOrgan* DictionaryOrganWrapper::getKRODicoOrgan(ns1__WSDictionaryOrgan* record)
 {
+    detail::UnfoldingBudget::chargeAgain(record, sizeof(kro::DictionaryOrgan));
     auto organ = std::make_unique<kro::DictionaryOrgan>();
     organ->structureType = text(record->StructureType);
     organ->structAnatLabel = text(record->SALabel);
@@ -64,8 +65,11 @@ kro::DictionaryOrgan* DictionaryOrganWrapper::getKRODicoOrgan(ns1__WSDictionaryO
     organ->surfaceRupture = record->SurfaceRupture;
     organ->interiorRupture = record->InteriorRupture;
     organ->isMedicalStructure = record->IsMedicalStructure;
-    if (record->ArrayBelongsTo)
+    if (record->ArrayBelongsTo) {
+        for (const std::string& group : record->ArrayBelongsTo->items)
+            detail::UnfoldingBudget::chargeAgain(record->ArrayBelongsTo, group.size() + sizeof group);
         organ->belongsTo = record->ArrayBelongsTo->items;
+    }
     return organ.release();
 }
 

@@ -31,6 +31,9 @@ kro::Pipeline* readPipeline(ns1__WSPipeline& record)
     if (record.OutputPortsNumber < 0 || record.OutputPortsNumber > maxOutputPorts)
         throw dbkroException("pipeline re\347u invalide : OutputPortsNumber hors limites");
 
+    // Each port brings an image.
+    detail::UnfoldingBudget::chargeAgain(&record, sizeof(kro::Pipeline));
+    detail::UnfoldingBudget::charge(sizeof(kro::Image) * record.OutputPortsNumber);
     auto pipeline = std::make_unique<kro::Pipeline>();
     detail::readOperator(record, *pipeline);
     pipeline->structureType = text(record.StructureType);

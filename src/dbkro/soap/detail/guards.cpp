@@ -107,10 +107,12 @@ ULONG64 unfoldingBudget(ULONG64 received)
 
 int endReceiving(soap* context)
 {
+    // The references are resolved at the end of the message.
+    const int error = soap_end_recv(context);
     const bool refused = copies.context == context && copies.refused;
     copies = Copies{};
-    if (soap_end_recv(context))
-        return context->error;
+    if (error)
+        return error;
     if (refused)
         return soap_receiver_fault(
             context, "r\351ponse refus\351e : ses r\351f\351rences copient plus que sa taille ne permet",

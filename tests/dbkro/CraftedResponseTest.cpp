@@ -1,0 +1,153 @@
+// Responses of a misbehaving service, read by a client in a child process whose memory is capped, so that
+// a regression fails the test instead of taking the machine down.
+#include "ClientFixture.hpp"
+#include "ScriptedService.hpp"
+
+#include <support/CraftedResponses.hpp>
+#include <support/TempFolder.hpp>
+
+#include <fstream>
+#include <thread>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using testing::HasSubstr;
+
+constexpr long long memoryCap = 1LL << 30;
+/// Of DBKRO_MAX_RESPONSE, in the child; the responses that never end are longer.
+constexpr const char* responseLimit = "8000000";
+
+[[maybe_unused]] long long residentBytes()
+{
+    long long pages = 0;
+    long long resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+/// The sanitizers reserve far more address space than they use, so there only resident memory is watched.
+void capMemory()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    std::thread([limit = residentBytes() + memoryCap] {
+        for (;;) {
+            if (residentBytes() > limit)
+                std::_Exit(3);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }).detach();
+#else
+    long long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    const rlimit cap{static_cast<rlim_t>(pages * sysconf(_SC_PAGESIZE) + memoryCap), RLIM_INFINITY};
+    setrlimit(RLIMIT_AS, &cap);
+#endif
+}
+
+void ask(dbkro::dbkro& client, const std::string& operation, const std::string& root)
+{
+    if (operation == "GetAllPatients") {
+        delete client.getPatientsList();
+    } else if (operation == "GetAcquisitionFromDB") {
+        delete client.getAcquisition(7, root);
+    } else {
+        const Patient patient = makePatient("Dupont", {7});
+        const kro::OwnedList<kro::CAcquisition> found(client.getAcquisitionsOnlyList(patient->studies.at(0)));
+    }
+}
+
+/// The message of the dbkroException, empty when there was none, or the way in which the child ended.
+std::string readInChild(const crafted::Response& response, const support::TempFolder& root)
+{
+    int endpointPipe[2];
+    int messagePipe[2];
+    EXPECT_EQ(pipe(endpointPipe) | pipe(messagePipe), 0);
+    // Forked before the service's thread starts: a thread may hold a lock that the child would never see
+    // released.
+    const pid_t child = fork();
+    if (child == 0) {
+        char endpoint[256] = {};
+        if (read(endpointPipe[0], endpoint, sizeof endpoint - 1) <= 0)
+            std::_Exit(4);
+        setenv("DBKRO_ENDPOINT", endpoint, 1);
+        setenv("DBKRO_MAX_RESPONSE", responseLimit, 1);
+        capMemory();
+        std::string message;
+        try {
+            testing::internal::CaptureStdout();
+            dbkro::dbkro client;
+            ask(client, response.operation, root / "");
+        } catch (const dbkro::dbkroException& error) {
+            message = error.what();
+        } catch (const std::exception& error) {
+            message = std::string("another exception: ") + error.what();
+        }
+        const bool written = write(messagePipe[1], message.data(), message.size()) == ssize_t(message.size());
+        std::_Exit(written ? 0 : 5);
+    }
+    close(messagePipe[1]);
+    const std::string namespaceUri = DBKRO_SERVICE_NAMESPACE;
+    ScriptedService service([&](const std::string& request) {
+        const auto has = [&](const std::string& text) { return request.find(text) != std::string::npos; };
+        if (has(":GetSession>") || has(":GetSession "))
+            return RawResponder::http(crafted::envelope(
+                namespaceUri, "<GetSessionResponse><GetSessionResult>s</GetSessionResult><iTransfertSize>1000"
+                              "</iTransfertSize></GetSessionResponse>"));
+        if (has(":DownloadFile"))
+            return RawResponder::http(crafted::envelope(namespaceUri, response.chunk));
+        if (has(std::string(":") + response.operation))
+            return RawResponder::http(crafted::envelope(namespaceUri, response.body));
+        const std::size_t begin = request.find("<ns1:") + 5;
+        const std::string operation = request.substr(begin, request.find_first_of(" />", begin) - begin);
+        return RawResponder::http(crafted::envelope(namespaceUri, crafted::element(operation + "Response")));
+    });
+    const std::string endpoint = service.endpoint();
+    EXPECT_EQ(write(endpointPipe[1], endpoint.data(), endpoint.size()), ssize_t(endpoint.size()));
+    std::string message;
+    char block[4096];
+    for (ssize_t count; (count = read(messagePipe[0], block, sizeof block)) > 0;)
+        message.append(block, count);
+    int status = 0;
+    waitpid(child, &status, 0);
+    for (const int end : {endpointPipe[0], endpointPipe[1], messagePipe[0]})
+        close(end);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "the child ended with status " + std::to_string(status);
+    const Texts operations = service.operations();
+    EXPECT_TRUE(!operations.empty() && operations.back() == "CloseSession") << joined(operations);
+    return message;
+}
+
+TEST(CraftedResponse, EndsInAResultOrAClearFailureWithinItsMemory)
+{
+    const std::string refused = latin1("réponse refusée : ");
+    const std::map<std::string, std::string> expected = {
+        {"references to one long string", refused + latin1("ses références copient")},
+        {"patients sharing one long name", refused + latin1("ses références la déplient")},
+        {"patients sharing one long list of studies", refused + latin1("ses références la déplient")},
+        {"pipelines nested 19 deep, each twice, of 65535 ports", latin1("trop d'opérateurs imbriqués")},
+        {"pipelines nested 12 deep, each twice, of 1 port", refused + latin1("ses références la déplient")},
+        {"a pipeline of 65535 ports", refused + latin1("ses références la déplient")},
+        {"a list of patients that never ends", "max message length exceeded"},
+        {"a chunk that never ends", "max message length exceeded"},
+        {"numbers that refer forward", ""},
+        {"one element of many attributes", ""},
+    };
+    for (const crafted::Response& response : crafted::responses(0.25)) {
+        const support::TempFolder root;
+        root.write("0/0/kept", "kept");
+        const std::string message = readInChild(response, root);
+        const std::string& cause = expected.at(response.name);
+        if (cause.empty())
+            EXPECT_EQ(message, "") << response.name;
+        else
+            EXPECT_THAT(message, HasSubstr(cause)) << response.name;
+        EXPECT_EQ(root.files(), (Files{{"0/0/kept", "kept"}})) << response.name;
+    }
+}
+
+} // namespace
