@@ -135,7 +135,7 @@ TEST(CraftedResponse, EndsInAResultOrAClearFailureWithinItsMemory)
         {"a list of patients that never ends", "max message length exceeded"},
         {"a chunk that never ends", "max message length exceeded"},
         {"numbers that refer forward", ""},
-        {"one element of many attributes", ""},
+        {"one element of many attributes", refused + latin1("un de ses éléments porte trop d'attributs")},
     };
     for (const crafted::Response& response : crafted::responses(0.25)) {
         const support::TempFolder root;

@@ -41,6 +41,9 @@ TEST(Readers, AcceptedResponses)
          "' i:type='x:short'>1</p:Axe><q:IsMain xmlns:q='urn:q'>1</q:IsMain>",
          [](A a) { return a.Axe == 1 && a.IsMain == 0; }},
         {"<UID> \xC3\xA9&#233;&lt;&#xD;</UID>", [](A a) { return *a.UID == " \xE9\xE9<\r"; }},
+        // Beyond Latin-1 is no other letter.
+        {"<UID>C\xC5\x93ur &#339;\xF0\x9F\x98\x80&#195;&#169;</UID>",
+         [](A a) { return *a.UID == "C?ur ??\xC3\xA9"; }},
         {"<Axe/><NetID></NetID><UnsignedFlag/><LaboID>-1</LaboID>",
          [](A a) { return a.Axe == 0 && a.LaboID == 4294967295; }},
         {"<UnsignedFlag>1</UnsignedFlag><Radiations>1.5mGy</Radiations>",
@@ -82,6 +85,12 @@ TEST(Readers, RefusedResponses)
         {"<Image ref='m'/>", SOAP_MISSING_ID},
         {"<Image id='m'/><StructAnat id='m'/>", SOAP_DUPLICATE_ID},
         {"<Frames id='m'/><Image ref='m'/>", SOAP_HREF},
+        // Stray text, whether the record's literal child is still free or not.
+        {"<UID>u</UID>stray<Axe>1</Axe>", SOAP_SYNTAX_ERROR},
+        {"<Odd/>stray<Axe>1</Axe>", SOAP_SYNTAX_ERROR},
+        {"<Odd>x</Odd>stray<Axe>1</Axe>", SOAP_SYNTAX_ERROR},
+        {"<Frames><WSFrame/>stray<WSFrame/></Frames>", SOAP_SYNTAX_ERROR},
+        {"<Image><FileName>f</FileName>stray</Image>", SOAP_SYNTAX_ERROR},
     };
     for (const auto& [fields, error] : cases)
         EXPECT_EQ(Reading(fields).error, error) << fields;
@@ -140,6 +149,44 @@ TEST(Readers, ListsHaveNoBoundButNestingHas)
     EXPECT_EQ(Reading(nest(100)).error, SOAP_OK);
     EXPECT_EQ(Reading(nest(4000)).error, SOAP_LEVEL);
     EXPECT_EQ(Reading("<Odd>x</Odd>" + repeated("<a>", 100'000) + repeated("</a>", 100'000)).error, SOAP_OK);
+}
+
+TEST(Readers, ManyReferencesResolveEachToItsValue)
+{
+    std::string acquisitions;
+    std::string values;
+    for (int i = 0; i < 500; ++i) {
+        const std::string id = "n" + std::to_string(i);
+        acquisitions += "<WSAcquisition><Axe c:ref='" + id + "'/><UID href='#s" + std::to_string(i % 7) +
+                        "'/></WSAcquisition>";
+        values += "<x:int id='" + id + "'>" + std::to_string(i * 3) + "</x:int>";
+    }
+    for (int i = 0; i < 7; ++i)
+        values += "<x:string id='s" + std::to_string(i) + "'>u" + std::to_string(i) + "</x:string>";
+    MemoryContext context(resultOf("GetAllAcquisitionsOfStudy", acquisitions, values));
+    _ns1__GetAllAcquisitionsOfStudyResponse response;
+    ASSERT_EQ(call(soap_call___ns2__GetAllAcquisitionsOfStudy, context, response), SOAP_OK);
+    const auto& items = response.GetAllAcquisitionsOfStudyResult->items;
+    ASSERT_EQ(items.size(), 500u);
+    for (int i = 0; i < 500; ++i) {
+        EXPECT_EQ(items[i]->Axe, i * 3);
+        EXPECT_EQ(*items[i]->UID, "u" + std::to_string(i % 7));
+    }
+}
+
+TEST(Readers, AnElementMayCarryFewAttributesOnly)
+{
+    const auto withAttributes = [](int count) {
+        std::string attributes;
+        for (int i = 0; i < count; ++i)
+            attributes += " a" + std::to_string(i) + "='x=y'";
+        return "<UID" + attributes + ">u</UID>";
+    };
+    EXPECT_EQ(Reading(withAttributes(60)).error, SOAP_OK);
+    const Reading many(withAttributes(65));
+    EXPECT_EQ(many.error, SOAP_FAULT);
+    EXPECT_STREQ(*soap_faultstring(const_cast<MemoryContext*>(&many.context)),
+                 "r\351ponse refus\351e : un de ses \351l\351ments porte trop d'attributs");
 }
 
 TEST(Readers, NoTruncatedResponseSucceeds)

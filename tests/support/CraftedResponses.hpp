@@ -86,18 +86,23 @@ inline std::vector<Response> responses(double scale = 1)
     const auto count = [&](double full) { return static_cast<std::size_t>(full * scale) + 1; };
     const std::string longText(count(1 << 20), 'x');
 
-    // Pipelines that each hold the next one twice, once by reference.
-    const auto nested = [](int depth, int ports) {
-        std::string pipeline = "<ProcessObjects/>";
-        for (; depth > 0; --depth) {
-            const std::string id = "p" + std::to_string(depth);
-            pipeline = "<ProcessObjects><WSProcessObject i:type='WSPipeline' c:id='" + id +
-                       "'><OutputPortsNumber>" + std::to_string(ports) + "</OutputPortsNumber>" + pipeline +
-                       "</WSProcessObject><WSProcessObject c:ref='" + id + "'/></ProcessObjects>";
+    // Acquisitions whose pipelines each hold the next one twice, once by reference.
+    const auto nested = [](int depth, int ports, std::size_t copies) {
+        std::string acquisitions;
+        for (std::size_t copy = 0; copy < copies; ++copy) {
+            std::string pipeline = "<ProcessObjects/>";
+            for (int level = depth; level > 0; --level) {
+                const std::string id = "p" + std::to_string(copy) + '.' + std::to_string(level);
+                pipeline = "<ProcessObjects><WSProcessObject i:type='WSPipeline' c:id='" + id +
+                           "'><OutputPortsNumber>" + std::to_string(ports) + "</OutputPortsNumber>" +
+                           pipeline + "</WSProcessObject><WSProcessObject c:ref='" + id +
+                           "'/></ProcessObjects>";
+            }
+            acquisitions +=
+                "<WSAcquisition><LaboID>8</LaboID><Pipeline>" + pipeline + "</Pipeline></WSAcquisition>";
         }
-        return result("GetAcquisitionFromDB",
-                      "<Studies><WSStudy><Acquisitions><WSAcquisition><LaboID>8</LaboID><Pipeline>" +
-                          pipeline + "</Pipeline></WSAcquisition></Acquisitions></WSStudy></Studies>");
+        return result("GetAcquisitionFromDB", "<Studies><WSStudy><Acquisitions>" + acquisitions +
+                                                  "</Acquisitions></WSStudy></Studies>");
     };
 
     std::string forwardNumbers;
@@ -128,9 +133,10 @@ inline std::vector<Response> responses(double scale = 1)
          result("GetAllPatients", "<WSPatient><Studies c:id='l'>" + repeated("<WSStudy/>", count(2000)) +
                                       "</Studies></WSPatient>" +
                                       repeated("<WSPatient><Studies c:ref='l'/></WSPatient>", count(2000)))},
-        {"pipelines nested 19 deep, each twice, of 65535 ports", "GetAcquisitionFromDB", nested(19, 65535)},
-        {"pipelines nested 12 deep, each twice, of 1 port", "GetAcquisitionFromDB", nested(12, 1)},
-        {"a pipeline of 65535 ports", "GetAcquisitionFromDB", nested(1, 65535)},
+        {"pipelines nested 19 deep, each twice, of 65535 ports", "GetAcquisitionFromDB",
+         nested(19, 65535, count(200))},
+        {"pipelines nested 12 deep, each twice, of 1 port", "GetAcquisitionFromDB", nested(12, 1, count(1))},
+        {"a pipeline of 65535 ports", "GetAcquisitionFromDB", nested(1, 65535, count(5000))},
         {"a list of patients that never ends", "GetAllPatients",
          element("GetAllPatientsResponse", "<GetAllPatientsResult>" + honestPatients(count(20000)))},
         {"a chunk that never ends", "GetAcquisitionFromDB",

@@ -114,6 +114,8 @@ int receiveFault(soap* context)
 
 int describeFailure(soap* context)
 {
+    if (refuseMarkup(context))
+        return context->error;
     const int error = context->error;
     if (error != SOAP_SVR_FAULT && error != SOAP_CLI_FAULT && error != SOAP_FAULT)
         soap_set_fault(context);

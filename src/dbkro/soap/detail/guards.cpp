@@ -3,9 +3,13 @@
 
 #include <dbkro/soap/detail/hooks.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace dbkro::detail {
 namespace {
@@ -20,6 +24,62 @@ struct Copies {
     bool refused = false;
 };
 thread_local Copies copies;
+
+/// The runtime compares each attribute of an element with all those before it, so many of them on one
+/// element cost time in the square of their number.
+constexpr unsigned maxAttributes = 64;
+
+/// What the scan of a response's bytes has seen so far.
+struct Markup {
+    enum State { Text, TagStart, InTag, Quoted, Other };
+    const soap* context = nullptr;
+    decltype(soap::frecv) receive = nullptr;
+    State state = Text;
+    char quote = 0;
+    unsigned attributes = 0;
+    bool refused = false;
+};
+thread_local Markup markup;
+
+/// The bytes that arrive, through a scan that counts the attributes of each start tag. A comment or a
+/// section that holds ">" may make it count too many, never too few.
+std::size_t receiveCounted(soap* context, char* bytes, std::size_t size)
+{
+    const std::size_t count = markup.receive(context, bytes, size);
+    for (std::size_t i = 0; i < count; ++i) {
+        const char c = bytes[i];
+        switch (markup.state) {
+        case Markup::Text:
+            if (c == '<')
+                markup.state = Markup::TagStart;
+            break;
+        case Markup::TagStart:
+            markup.attributes = 0;
+            markup.state = c == '/' || c == '!' || c == '?' ? Markup::Other : Markup::InTag;
+            break;
+        case Markup::InTag:
+            if (c == '"' || c == '\'') {
+                markup.quote = c;
+                markup.state = Markup::Quoted;
+            } else if (c == '=' && ++markup.attributes > maxAttributes) {
+                markup.refused = true;
+                return 0;
+            } else if (c == '>') {
+                markup.state = Markup::Text;
+            }
+            break;
+        case Markup::Quoted:
+            if (c == markup.quote)
+                markup.state = Markup::InTag;
+            break;
+        case Markup::Other:
+            if (c == '>')
+                markup.state = Markup::Text;
+            break;
+        }
+    }
+    return count;
+}
 
 /// Charges `bytes` to the response that `context` is reading; false once they pass its budget.
 bool charge(const soap* context, ULONG64 bytes)
@@ -77,6 +137,62 @@ void toLatin1(char* text)
     *out = '\0';
 }
 
+/// Whether a value that references copy from may itself still be waiting for a copy: then the order of the
+/// copies matters, and only the runtime's own resolution keeps it.
+bool copiesDependOnOneAnother(const std::vector<soap_ilist*>& entries)
+{
+    std::vector<const char*> targets;
+    for (const soap_ilist* entry : entries) {
+        for (void* const* slot = static_cast<void* const*>(entry->copy); slot;
+             slot = static_cast<void* const*>(*slot))
+            targets.push_back(reinterpret_cast<const char*>(slot));
+        for (const soap_flist* forward = entry->flist; forward; forward = forward->next)
+            targets.push_back(static_cast<const char*>(forward->ptr));
+    }
+    std::sort(targets.begin(), targets.end());
+    return std::any_of(entries.begin(), entries.end(), [&](const soap_ilist* entry) {
+        const char* begin = static_cast<const char*>(entry->ptr);
+        const auto first = std::lower_bound(targets.begin(), targets.end(), begin);
+        return begin && first != targets.end() && *first < begin + entry->size;
+    });
+}
+
+/// soap_end_recv. Its resolution of references compares every identifier with every waiting copy, so the
+/// identifiers are first resolved in groups small enough for that, and then hidden from it.
+int endWithReferences(soap* context)
+{
+    constexpr std::size_t group = 64;
+    std::vector<soap_ilist*> entries;
+    for (soap_ilist* bucket : context->iht) {
+        for (soap_ilist* entry = bucket; entry; entry = entry->next)
+            entries.push_back(entry);
+    }
+    if (entries.size() <= group || copiesDependOnOneAnother(entries))
+        return soap_end_recv(context);
+
+    // Only the resolution reads the table until it is put back.
+    const std::vector<soap_ilist*> chains(std::begin(context->iht), std::end(context->iht));
+    std::vector<soap_ilist*> successors;
+    for (soap_ilist* entry : entries)
+        successors.push_back(entry->next);
+    int error = SOAP_OK;
+    for (std::size_t first = 0; first < entries.size() && error == SOAP_OK; first += group) {
+        const std::size_t end = std::min(entries.size(), first + group);
+        for (std::size_t i = first; i < end; ++i)
+            entries[i]->next = i + 1 < end ? entries[i + 1] : nullptr;
+        std::fill(std::begin(context->iht), std::end(context->iht), nullptr);
+        context->iht[0] = entries[first];
+        error = soap_resolve(context);
+    }
+    std::fill(std::begin(context->iht), std::end(context->iht), nullptr);
+    if (error == SOAP_OK)
+        error = soap_end_recv(context);
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        entries[i]->next = successors[i];
+    std::copy(chains.begin(), chains.end(), std::begin(context->iht));
+    return error;
+}
+
 } // namespace
 
 ULONG64 maxResponseLength()
@@ -95,6 +211,26 @@ void limitResponse(soap* context)
 {
     context->recv_maxlength = maxResponseLength();
     copies = Copies{};
+    // What the context received through before the first call, which a copy of it lacks.
+    static thread_local std::unordered_map<const soap*, decltype(soap::frecv)> receivers;
+    static const auto plainReceive = [] {
+        const soap plain;
+        return plain.frecv;
+    }();
+    if (context->frecv != receiveCounted)
+        receivers[context] = context->frecv;
+    const auto known = receivers.find(context);
+    markup = Markup{context, known != receivers.end() ? known->second : plainReceive};
+    context->frecv = receiveCounted;
+}
+
+int refuseMarkup(soap* context)
+{
+    if (markup.context != context || !markup.refused)
+        return SOAP_OK;
+    markup.refused = false;
+    return soap_receiver_fault(
+        context, "r\351ponse refus\351e : un de ses \351l\351ments porte trop d'attributs", nullptr);
 }
 
 ULONG64 unfoldingBudget(ULONG64 received)
@@ -108,7 +244,7 @@ ULONG64 unfoldingBudget(ULONG64 received)
 int endReceiving(soap* context)
 {
     // The references are resolved at the end of the message.
-    const int error = soap_end_recv(context);
+    const int error = endWithReferences(context);
     const bool refused = copies.context == context && copies.refused;
     copies = Copies{};
     if (error)
@@ -130,6 +266,21 @@ bool strayText(soap* context)
         return false;
     context->error = SOAP_SYNTAX_ERROR;
     return true;
+}
+
+char** readItem(soap* context, const char* tag, char** item)
+{
+    char** read = soap_inliteral(context, tag, item);
+    if (read && *read) {
+        // The runtime goes on after the child, through the text that follows it.
+        std::string_view literal(*read);
+        literal = literal.substr(0, literal.find_last_not_of(" \t\r\n") + 1);
+        if (!literal.empty() && literal.back() != '>') {
+            context->error = SOAP_SYNTAX_ERROR;
+            return nullptr;
+        }
+    }
+    return read;
 }
 
 char* textIn(soap* context, int flag, long minlen, long maxlen, const char* pattern)

@@ -43,8 +43,13 @@ bool idClashes(soap* context, const char* tag, int typeId);
 /// DBKRO_MAX_RESPONSE when it is a number, else the built-in limit; 0 means none.
 ULONG64 maxResponseLength();
 
-/// Prepares the budget of the next response, which may not be longer than maxResponseLength.
+/// Prepares the budget of the next response, which may not be longer than maxResponseLength and whose
+/// elements may not carry many attributes.
 void limitResponse(soap* context);
+
+/// When the response just failed because an element carried too many attributes, gives it a fault that says
+/// so. Returns the error code.
+int refuseMarkup(soap* context);
 
 /// How much the references of a response of `received` bytes may copy, and its conversion may unfold.
 ULONG64 unfoldingBudget(ULONG64 received);
@@ -59,6 +64,10 @@ void insertUnbounded(soap* context, int type, int targetType, void* target, size
 /// True, with a syntax error, when a record or a list meets text among its children: nothing of it must be
 /// lost without a word.
 bool strayText(soap* context);
+
+/// `soap_inliteral` for the unrecognised child of a record or a list, which fails as strayText does when text
+/// follows the child.
+char** readItem(soap* context, const char* tag, char** item);
 
 /// `soap_string_in` and `soap_instring`. In the mode SOAP_C_UTFSTRING, which every exchange reads in, their
 /// texts become Latin-1, with "?" for a character beyond it: never another letter.

@@ -102,6 +102,7 @@ replace("soap_string_in(soap, " "dbkro::detail::textIn(soap, " 1)
 replace("soap_instring(soap, " "dbkro::detail::textIn(soap, " 2)
 replace("\t\t\tif (soap_flag___item"
     "\t\t\tif (dbkro::detail::strayText(soap))\n\t\t\t\treturn NULL;\n\t\t\tif (soap_flag___item" 32)
+replace("soap_inliteral(soap, \"-item\", " "dbkro::detail::readItem(soap, \"-item\", " 32)
 # A request that contains itself fails instead of going out truncated.
 replace("soap_element_id(soap, " "dbkro::detail::elementId(soap, " 83)
 # A buffer without bytes is absent.

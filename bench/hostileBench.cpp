@@ -1,0 +1,157 @@
+// What the crafted responses of a misbehaving service cost per byte received, in memory and in time, next to
+// an honest list of 10,000 patients. Each reading runs in a process of its own.
+#include "Measure.hpp"
+#include "Responder.hpp"
+
+#include <dbkro/dbkro.hpp>
+#include <kro/CStudy.hpp>
+#include <kro/OwnedList.hpp>
+#include <support/CraftedResponses.hpp>
+#include <support/TempFolder.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using bench::Responder;
+
+/// Of DBKRO_MAX_RESPONSE: the responses that never end are read this far.
+constexpr std::size_t responseLimit = 64 << 20;
+constexpr int rounds = 3;
+
+void require(bool condition, const char* what)
+{
+    if (!condition)
+        throw std::runtime_error(what);
+}
+
+/// A field of /proc/self/status, in bytes.
+long long statusBytes(const std::string& field)
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.compare(0, field.size() + 1, field + ':') == 0)
+            return std::stoll(line.substr(field.size() + 1)) * 1024;
+    return 0;
+}
+
+void ask(dbkro::dbkro& client, const std::string& operation, const std::string& root)
+{
+    if (operation == "GetAllPatients") {
+        delete client.getPatientsList();
+    } else if (operation == "GetAcquisitionFromDB") {
+        delete client.getAcquisition(7, root);
+    } else {
+        kro::CPatient patient("Dupont", "Jean", "", "19700131", true, "base");
+        kro::CStudy study("North", "CT", "abdomen", &patient, "ris");
+        const kro::OwnedList<kro::CAcquisition> found(client.getAcquisitionsOnlyList(&study));
+    }
+}
+
+struct Cost {
+    double bytes = 0;   ///< Of peak memory above what the process held before.
+    double seconds = 0; ///< Of the call.
+};
+
+/// In a new process, which reads `response` once.
+Cost measure(const Responder& responder, const crafted::Response& response, const std::string& root)
+{
+    int results[2];
+    require(pipe(results) == 0, "no pipe");
+    const pid_t child = fork();
+    if (child == 0) {
+        setenv("DBKRO_ENDPOINT", responder.endpoint().c_str(), 1);
+        setenv("DBKRO_MAX_RESPONSE", std::to_string(responseLimit).c_str(), 1);
+        Cost cost;
+        {
+            const bench::DiscardedTraces quiet;
+            dbkro::dbkro client;
+            std::ofstream("/proc/self/clear_refs") << "5";
+            const long long before = statusBytes("VmRSS");
+            cost.seconds = bench::seconds([&] {
+                try {
+                    ask(client, response.operation, root);
+                } catch (const dbkro::dbkroException&) {
+                    // The crafted responses are meant to fail.
+                }
+            });
+            cost.bytes = static_cast<double>(statusBytes("VmHWM") - before);
+        }
+        std::_Exit(write(results[1], &cost, sizeof cost) == sizeof cost ? 0 : 1);
+    }
+    close(results[1]);
+    Cost cost;
+    const bool received = read(results[0], &cost, sizeof cost) == sizeof cost;
+    close(results[0]);
+    int status = -1;
+    require(waitpid(child, &status, 0) == child && status == 0 && received, "a measured reading failed");
+    return cost;
+}
+
+/// The median over `rounds` processes, per byte received.
+Cost perByte(const crafted::Response& response)
+{
+    const Responder responder([&] {
+        const std::string session = bench::soapResponse(
+            "<GetSessionResponse><GetSessionResult>s</GetSessionResult><iTransfertSize>1000</iTransfertSize>"
+            "</GetSessionResponse>");
+        const std::string closed = bench::soapResponse("<CloseSessionResponse/>");
+        const auto framed = [](const std::string& body) {
+            // soapResponse gives its own envelope; the crafted bodies need the prefixes of theirs.
+            const std::string xml = crafted::envelope(DBKRO_SERVICE_NAMESPACE, body);
+            return "HTTP/1.1 200 OK\r\nContent-Type: application/soap+xml; "
+                   "charset=utf-8\r\nContent-Length: " +
+                   std::to_string(xml.size()) + "\r\n\r\n" + xml;
+        };
+        return [session, closed, chunk = framed(response.chunk), body = framed(response.body),
+                operation =
+                    ':' + std::string(response.operation)](std::string_view request) -> std::string_view {
+            if (request.find(":GetSession>") != std::string_view::npos)
+                return session;
+            if (request.find(":DownloadFile") != std::string_view::npos)
+                return chunk;
+            return request.find(operation) != std::string_view::npos ? body : closed;
+        };
+    });
+    const support::TempFolder root;
+    const double received = static_cast<double>(std::min(response.body.size(), responseLimit) +
+                                                std::min(response.chunk.size(), responseLimit));
+    std::vector<double> memory;
+    std::vector<double> time;
+    for (int round = 0; round < rounds; ++round) {
+        const Cost cost = measure(responder, response, root / "");
+        memory.push_back(cost.bytes / received);
+        time.push_back(cost.seconds / received);
+    }
+    return {bench::median(memory), bench::median(time)};
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // With an argument, the figures of each response go to standard error.
+    const bool detailed = argc > 1;
+    const Cost honest = perByte(
+        {"honest", "GetAllPatients", crafted::result("GetAllPatients", crafted::honestPatients(10'000))});
+    double memory = 0;
+    double time = 0;
+    for (const crafted::Response& response : crafted::responses()) {
+        const Cost cost = perByte(response);
+        if (detailed)
+            std::fprintf(stderr, "%-55s memory %6.2f time %6.2f\n", response.name, cost.bytes / honest.bytes,
+                         cost.seconds / honest.seconds);
+        memory = std::max(memory, cost.bytes / honest.bytes);
+        time = std::max(time, cost.seconds / honest.seconds);
+    }
+    (void)argv;
+    bench::report("hostile_memory_vs_honest", memory);
+    bench::report("hostile_time_vs_honest", time);
+}
