@@ -241,6 +241,42 @@ TEST(Writers, ChunkUpload)
     }
 }
 
+TEST(Writers, ARequestThatContainsItselfIsNotSent)
+{
+    ns1__WSPipeline pipeline;
+    ns1__ArrayOfWSProcessObject operators;
+    pipeline.ProcessObjects = &operators;
+    ns1__WSLink link;
+    ns1__ArrayOfWSLink links;
+    links.items = {&link};
+    ns1__WSAcquisition acquisition;
+    acquisition.Pipeline = &pipeline;
+    ns1__ArrayOfWSAcquisition acquisitions;
+    acquisitions.items = {&acquisition};
+    ns1__WSStudy study;
+    study.Acquisitions = &acquisitions;
+    _ns1__GetAllAcquisitionsOfStudy request;
+    request.wsStudy = &study;
+    // Shared is no cycle: a tree writes it twice.
+    ns1__WSProcessObject shared;
+    operators.items = {&shared, &shared};
+    MemoryContext once;
+    ASSERT_EQ(soap_call___ns2__GetAllAcquisitionsOfStudy(&once, anywhere, nullptr, &request, nullptr),
+              SOAP_OK);
+
+    for (auto* cycle : {static_cast<ns1__WSProcessObject*>(&pipeline), &shared}) {
+        operators.items = {cycle};
+        link.ProcessObjectOut = &pipeline;
+        pipeline.Links = cycle == &shared ? &links : nullptr;
+        MemoryContext context;
+        EXPECT_EQ(soap_call___ns2__GetAllAcquisitionsOfStudy(&context, anywhere, nullptr, &request, nullptr),
+                  SOAP_FAULT)
+            << (cycle == &shared ? "through a link" : "directly");
+        EXPECT_STREQ(*soap_faultstring(&context), "requ\352te refus\352e : elle se contient elle-m\352me");
+        EXPECT_EQ(context.sent, "");
+    }
+}
+
 template <class T>
 std::string textOf(int (*write)(soap*, const char*, int, const T*, const char*), const T& value)
 {

@@ -304,9 +304,9 @@ int elementId(soap* context, const char* tag, int id, const void* p, const void*
               int typeId, char** mark)
 {
     const int result = soap_element_id(context, tag, id, p, a, n, type, typeId, mark);
-    // -2 says that the object is being written already, further up.
-    constexpr int cycle = -2;
-    if (result == cycle && context->error == SOAP_OK)
+    // A tree writes an object that it meets again in full, so that an object is declined only while it is
+    // being written further up: it contains itself.
+    if (result < 0 && p && !a && context->error == SOAP_OK)
         soap_sender_fault(context, "requ\352te refus\352e : elle se contient elle-m\352me", nullptr);
     return result;
 }
