@@ -1,6 +1,7 @@
 // The client object and its sessions. Its operations are in read.cpp, write.cpp and transfer.cpp.
 #include <dbkro/dbkro.hpp>
 #include <dbkro/detail/Session.hpp>
+#include <dbkro/soap/TransientStorage.hpp>
 
 namespace dbkro {
 namespace {
@@ -30,6 +31,7 @@ std::string dbkro::openSession(bool bCreateTransaction)
     _ns1__GetSession request;
     request.bCreateTransaction = bCreateTransaction;
     _ns1__GetSessionResponse response;
+    const TransientStorage failedResponse(m_soap, TransientStorage::ASuccess);
     int status = soap_call___ns2__GetSession(&m_soap, nullptr, nullptr, &request, &response);
     if (status == SOAP_OK && (!response.GetSessionResult || response.GetSessionResult->empty()))
         status = soap_receiver_fault(&m_soap, "le service n'a pas fourni d'identifiant de session", nullptr);
@@ -49,6 +51,7 @@ void dbkro::closeSession(bool bTransactionOK)
     request.sSessionId = &m_sessionId;
     request.bTransactionOK = bTransactionOK;
     _ns1__CloseSessionResponse response;
+    const TransientStorage failedResponse(m_soap, TransientStorage::ASuccess);
     if (soap_call___ns2__CloseSession(&m_soap, nullptr, nullptr, &request, &response) != SOAP_OK)
         failSessionCall(*this, "Close Session.......Failed ",
                         "dbkro closeSession : erreur de fermeture de session. Cause : ");
@@ -59,6 +62,7 @@ std::vector<std::string> dbkro::closeAllSessions()
 {
     _ns1__CloseAllSessions request;
     _ns1__CloseAllSessionsResponse response;
+    const TransientStorage failedResponse(m_soap, TransientStorage::ASuccess);
     if (soap_call___ns2__CloseAllSessions(&m_soap, nullptr, nullptr, &request, &response) != SOAP_OK) {
         progress("CloseAllSessions ......Failed");
         throw dbkroException("dbkro closeAllSessions : erreur de fermetures des sessions. Cause : " +

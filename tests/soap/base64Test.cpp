@@ -12,17 +12,19 @@ using Random = std::mt19937;
 
 /// The error, the bytes, and what the reader left unread.
 template <class Reader>
-std::tuple<int, std::string, std::string> decode(Reader read, const std::string& response, std::size_t slice)
+std::tuple<int, std::string, std::string, int> decode(Reader read, const std::string& response,
+                                                      std::size_t slice, long maxlength = 0)
 {
     MemoryContext context(response);
     context.slice = slice;
+    context.maxlength = maxlength;
     EXPECT_EQ(soap_begin_recv(&context) || soap_element_begin_in(&context, "v", 0, nullptr), SOAP_OK);
-    int size = 0;
+    int size = -1;
     const unsigned char* bytes = read(&context, &size);
     std::string rest;
     for (soap_wchar c; (c = soap_get(&context)) != EOF;)
         rest += static_cast<char>(c);
-    return {context.error, bytes ? std::string(bytes, bytes + size) : "null", rest};
+    return {context.error, bytes ? std::string(bytes, bytes + size) : "null", rest, size};
 }
 
 std::string chunked(const std::string& body, std::size_t longest, Random& random)
@@ -67,8 +69,18 @@ TEST(Base64, AgreesWithTheRuntime)
         const std::size_t longest = large ? 200'000 : 40;
         const std::string response = random() % 2 ? chunked(body, longest, random) : body;
         const std::size_t slice = 1 + random() % longest;
-        ASSERT_TRUE(decode(dbkro::detail::readBase64, response, slice) == decode(runtime, response, slice))
-            << "round " << round << ": " << text.substr(0, 200);
+        const long maxlength = round % 3 ? 0 : static_cast<long>(random() % (bytes.size() + 8));
+        const auto fast = decode(dbkro::detail::readBase64, response, slice, maxlength);
+        const auto plain = decode(runtime, response, slice, maxlength);
+        // Past the limit both stop and say how far they got, each after a block of its own size; the
+        // runtime may meet a refused character first.
+        const auto passed = [&](const auto& result) {
+            return std::get<0>(result) == SOAP_LENGTH && std::get<3>(result) > maxlength;
+        };
+        ASSERT_TRUE(fast == plain || (passed(fast) && std::get<0>(plain) != SOAP_OK))
+            << "round " << round << ", limit " << maxlength << ": " << text.substr(0, 200) << "\n"
+            << std::get<0>(fast) << " " << std::get<3>(fast) << " " << std::get<2>(fast).substr(0, 50) << "\n"
+            << std::get<0>(plain) << " " << std::get<3>(plain) << " " << std::get<2>(plain).substr(0, 50);
     }
 }
 

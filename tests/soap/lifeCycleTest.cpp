@@ -72,7 +72,48 @@ TEST(LifeCycle, TransientStorageDropsOneResponseOnly)
     EXPECT_EQ(download("?"), SOAP_TYPE);
     EXPECT_THAT(context.sent, testing::HasSubstr("<SOAP-ENV:Header>"));
     EXPECT_THAT(*soap_faultstring(&context), testing::HasSubstr("DownloadFileResult"));
+
+    const auto count = [](const soap_clist* objects) {
+        std::size_t size = 0;
+        for (; objects; objects = objects->next)
+            ++size;
+        return size;
+    };
+    // A failure frees its response too, but not its fault.
+    const std::size_t heldBeforeFailure = count(context.clist);
+    {
+        const dbkro::TransientStorage storage(context);
+        std::string acquisitions;
+        for (int i = 0; i < 50; ++i)
+            acquisitions += "<WSAcquisition><UID>u</UID></WSAcquisition>";
+        context.answer(resultOf("GetAllAcquisitionsOfStudy", acquisitions + "<WSAcquisition><Axe>x</Axe>"));
+        _ns1__GetAllAcquisitionsOfStudyResponse response;
+        EXPECT_EQ(call(soap_call___ns2__GetAllAcquisitionsOfStudy, context, response), SOAP_TYPE);
+    }
+    EXPECT_THAT(*soap_faultstring(&context), testing::HasSubstr("Axe"));
+    // A new fault with its code, reason and detail.
+    EXPECT_EQ(count(context.clist), heldBeforeFailure + 4);
     EXPECT_EQ(*session.GetSessionResult, "kept");
+
+    const auto fault = [&](dbkro::TransientStorage::Keeps keeps) {
+        const dbkro::TransientStorage storage(context, keeps);
+        context.answer(envelope("<e:Fault><e:Code><e:Value>e:Receiver</e:Value></e:Code><e:Reason><e:Text>"
+                                "why</e:Text></e:Reason><e:Detail><Odd>x</Odd></e:Detail></e:Fault>"));
+        _ns1__DownloadFileResponse response;
+        return call(soap_call___ns2__DownloadFile, context, response);
+    };
+    EXPECT_EQ(fault(dbkro::TransientStorage::ASuccess), SOAP_SVR_FAULT);
+    EXPECT_STREQ(*soap_faultstring(&context), "why");
+    EXPECT_STREQ(*soap_faultcode(&context), "SOAP-ENV:Receiver");
+    EXPECT_STREQ(*soap_faultdetail(&context), "<Odd>x</Odd>");
+
+    // Kept on success, when asked.
+    {
+        const dbkro::TransientStorage storage(context, dbkro::TransientStorage::ASuccess);
+        context.answer(resultOf("GetSession", "also kept"));
+        ASSERT_EQ(call(soap_call___ns2__GetSession, context, session), SOAP_OK);
+    }
+    EXPECT_EQ(*session.GetSessionResult, "also kept");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <dbkro/dbkro.hpp>
+#include <dbkro/soap/TransientStorage.hpp>
 #include <dbkro/wrappers/detail/fields.hpp>
 
 #include <iostream>
@@ -85,6 +86,7 @@ public:
     {
         request.sSessionId = &m_client.m_sessionId;
         Response response;
+        const TransientStorage failedResponse(m_client.m_soap, TransientStorage::ASuccess);
         if (stub(&m_client.m_soap, nullptr, nullptr, &request, &response) != SOAP_OK) {
             progress(lines.failure);
             // Taken before the session closes: the next call resets the context's fault.

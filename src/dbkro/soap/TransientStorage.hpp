@@ -7,17 +7,23 @@ namespace dbkro {
 /// Frees, when it goes, everything that a context allocated during its life, and nothing older: put around
 /// a call, it drops that one response while records read earlier stay valid.
 ///
-/// When the context's last call failed nothing is freed, so that its fault can still be read. The context
-/// must outlive this object.
+/// After a failed call the fault's code, text and literal detail stay readable, in a new fault. With
+/// `KeepsASuccess`, the response of a call that succeeded is kept instead, for as long as the context keeps
+/// it. The context must outlive this object.
 class TransientStorage {
 public:
-    explicit TransientStorage(soap& context);
+    enum Keeps { Nothing, ASuccess };
+
+    explicit TransientStorage(soap& context, Keeps keeps = Nothing);
     ~TransientStorage();
     TransientStorage(const TransientStorage&) = delete;
     TransientStorage& operator=(const TransientStorage&) = delete;
 
 private:
+    void dropNewer();
+
     soap& m_context;
+    Keeps m_keeps;
     soap_clist* m_olderObjects;
     void* m_olderBlocks;
     const char* m_userid;

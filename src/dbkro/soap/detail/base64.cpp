@@ -68,15 +68,19 @@ void decodeBuffered(soap* context, std::vector<unsigned char>& bytes)
     context->bufidx = at;
 }
 
-/// Decodes up to the padding or the markup that ends the data, and leaves the next tag unread.
-int decode(soap* context, std::vector<unsigned char>& bytes)
+/// Decodes up to the padding or the markup that ends the data, and leaves the next tag unread. Stops, with
+/// SOAP_LENGTH, as soon as the bytes pass `limit`.
+int decode(soap* context, std::vector<unsigned char>& bytes, std::size_t limit)
 {
     std::uint32_t group = 0;
     unsigned place = 0;
     soap_wchar c = 0;
     for (;;) {
-        if (place == 0)
+        if (place == 0) {
             decodeBuffered(context, bytes);
+            if (bytes.size() > limit)
+                return SOAP_LENGTH;
+        }
         c = soap_get(context);
         if (c < lowestMarkup) // A character reference.
             c &= 0x7FFFFFFF;
@@ -99,7 +103,6 @@ int decode(soap* context, std::vector<unsigned char>& bytes)
         while (c != EOF && c != startTag && c != endTag);
     }
     soap_unget(context, c);
-    const std::size_t limit = context->maxlength > 0 ? std::min<long>(context->maxlength, INT_MAX) : INT_MAX;
     return bytes.size() > limit ? SOAP_LENGTH : SOAP_OK;
 }
 
@@ -113,7 +116,12 @@ unsigned char* readBase64(soap* context, int* size)
     // The announced length is the peer's word, so it is only trusted up to a point.
     std::vector<unsigned char> bytes;
     bytes.reserve(std::min<ULONG64>(context->length / 4 * 3, 4 << 20));
-    if (const int error = decode(context, bytes)) {
+    const std::size_t limit =
+        context->maxlength > 0 ? std::min<std::size_t>(context->maxlength, INT_MAX) : std::size_t{INT_MAX};
+    if (const int error = decode(context, bytes, limit)) {
+        // As the runtime's reader, which says how far it got.
+        if (error == SOAP_LENGTH)
+            *size = static_cast<int>(std::min<std::size_t>(bytes.size(), INT_MAX));
         context->error = error;
         return nullptr;
     }
