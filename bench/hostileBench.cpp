@@ -23,7 +23,7 @@ namespace {
 using bench::Responder;
 
 /// Of DBKRO_MAX_RESPONSE: the responses that never end are read this far.
-constexpr std::size_t responseLimit = 64 << 20;
+constexpr std::size_t responseLimit = 48 << 20;
 constexpr int rounds = 3;
 
 void require(bool condition, const char* what)

@@ -127,11 +127,11 @@ TEST(CraftedResponse, EndsInAResultOrAClearFailureWithinItsMemory)
     const std::string refused = latin1("réponse refusée : ");
     const std::map<std::string, std::string> expected = {
         {"references to one long string", refused + latin1("ses références copient")},
-        {"patients sharing one long name", refused + latin1("ses références la déplient")},
-        {"patients sharing one long list of studies", refused + latin1("ses références la déplient")},
+        {"patients sharing one long name", refused + latin1("elle se déplie au-delà")},
+        {"patients sharing one long list of studies", refused + latin1("elle se déplie au-delà")},
         {"pipelines nested 19 deep, each twice, of 65535 ports", latin1("trop d'opérateurs imbriqués")},
-        {"pipelines nested 12 deep, each twice, of 1 port", refused + latin1("ses références la déplient")},
-        {"a pipeline of 65535 ports", refused + latin1("ses références la déplient")},
+        {"pipelines nested 12 deep, each twice, of 1 port", refused + latin1("elle se déplie au-delà")},
+        {"a pipeline of 65535 ports", refused + latin1("elle se déplie au-delà")},
         {"a list of patients that never ends", "max message length exceeded"},
         {"a chunk that never ends", "max message length exceeded"},
         {"numbers that refer forward", ""},

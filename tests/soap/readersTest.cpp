@@ -138,9 +138,16 @@ std::string repeated(const std::string& text, int count)
 
 TEST(Readers, ListsHaveNoBoundButNestingHas)
 {
-    const Reading list(element("Frames", repeated("<WSFrame/>", 100'001)));
+    const std::string frame = "<WSFrame><FullPath>0/0/frame.inr</FullPath><PositionX>1.5</PositionX>"
+                              "<PositionY>2.5</PositionY><PositionZ>3.5</PositionZ></WSFrame>";
+    const Reading list(element("Frames", repeated(frame, 100'001)));
     ASSERT_EQ(list.error, SOAP_OK);
     EXPECT_EQ((*list).Frames->items.size(), 100'001u);
+    // But records too small for what they cost are no list of honest length.
+    const Reading empty(element("Frames", repeated("<WSFrame/>", 100'001)));
+    EXPECT_EQ(empty.error, SOAP_FAULT);
+    EXPECT_STREQ(*soap_faultstring(const_cast<MemoryContext*>(&empty.context)),
+                 "r\351ponse refus\351e : elle fait plus d'objets que sa taille ne permet");
 
     const auto nest = [](int depth) {
         return element("Pipeline", repeated("<ProcessObjects><WSProcessObject i:type='WSPipeline'>", depth) +

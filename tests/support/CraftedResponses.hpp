@@ -109,8 +109,8 @@ inline std::vector<Response> responses(double scale = 1)
     std::string numbers;
     for (std::size_t i = 0; i < count(32000); ++i) {
         const std::string id = "n" + std::to_string(i);
-        forwardNumbers += "<WSAcquisition><Axe c:ref='" + id + "'/></WSAcquisition>";
-        numbers += "<x:int c:id='" + id + "'>1</x:int>";
+        forwardNumbers += "<double c:ref='" + id + "'/>";
+        numbers += "<x:double c:id='" + id + "'>1.5</x:double>";
     }
     std::string attributes;
     for (std::size_t i = 0; i < count(80000); ++i)
@@ -130,12 +130,13 @@ inline std::vector<Response> responses(double scale = 1)
          result("GetAllPatients", "<WSPatient><Name c:id='s'>" + longText + "</Name></WSPatient>" +
                                       repeated("<WSPatient><Name c:ref='s'/></WSPatient>", count(2000)))},
         {"patients sharing one long list of studies", "GetAllPatients",
-         result("GetAllPatients", "<WSPatient><Studies c:id='l'>" + repeated("<WSStudy/>", count(2000)) +
+         result("GetAllPatients", "<WSPatient><Studies c:id='l'>" + repeated("<WSStudy/>", count(20000)) +
                                       "</Studies></WSPatient>" +
-                                      repeated("<WSPatient><Studies c:ref='l'/></WSPatient>", count(2000)))},
+                                      repeated("<WSPatient><Studies c:ref='l'/></WSPatient>", count(20000)))},
         {"pipelines nested 19 deep, each twice, of 65535 ports", "GetAcquisitionFromDB",
          nested(19, 65535, count(200))},
-        {"pipelines nested 12 deep, each twice, of 1 port", "GetAcquisitionFromDB", nested(12, 1, count(1))},
+        {"pipelines nested 12 deep, each twice, of 1 port", "GetAcquisitionFromDB",
+         nested(12, 1, count(300))},
         {"a pipeline of 65535 ports", "GetAcquisitionFromDB", nested(1, 65535, count(5000))},
         {"a list of patients that never ends", "GetAllPatients",
          element("GetAllPatientsResponse", "<GetAllPatientsResult>" + honestPatients(count(20000)))},
@@ -143,7 +144,9 @@ inline std::vector<Response> responses(double scale = 1)
          result("GetAcquisitionFromDB", acquisitionWithFile),
          "<DownloadFileResponse><DownloadFileResult>" + std::string(count(64 << 20), 'A')},
         {"numbers that refer forward", "GetAllAcquisitionsOfStudy",
-         result("GetAllAcquisitionsOfStudy", forwardNumbers, numbers)},
+         result("GetAllAcquisitionsOfStudy",
+                "<WSAcquisition><Image><Origin>" + forwardNumbers + "</Origin></Image></WSAcquisition>",
+                numbers)},
         {"one element of many attributes", "GetAllPatients",
          result("GetAllPatients", "<WSPatient" + attributes + "/>")},
     };

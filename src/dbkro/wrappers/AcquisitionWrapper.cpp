@@ -60,7 +60,7 @@ ns1__WSAcquisition* AcquisitionWrapper::getWSAcquisition(kro::CAcquisition* acqu
 
 kro::CAcquisition* AcquisitionWrapper::getKROAcquisition(ns1__WSAcquisition* record, kro::CStudy* study)
 {
-    detail::UnfoldingBudget::chargeAgain(record, sizeof(kro::CAcquisition));
+    detail::UnfoldingBudget::charge(sizeof(kro::CAcquisition));
     auto acquisition = std::make_unique<kro::CAcquisition>(
         text(record->Date), record->AcquisitionIndex, text(record->ImageType), text(record->ImageFormat),
         "noFilename", record->IsMain != 0, record->IsNormalDir != 0, 1, 1, 1,

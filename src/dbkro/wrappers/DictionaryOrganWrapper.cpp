@@ -41,7 +41,7 @@ ns1__WSDictionaryOrgan* DictionaryOrganWrapper::getWSDicoOrgan(kro::DictionaryOr
 
 kro::DictionaryOrgan* DictionaryOrganWrapper::getKRODicoOrgan(ns1__WSDictionaryOrgan* record)
 {
-    detail::UnfoldingBudget::chargeAgain(record, sizeof(kro::DictionaryOrgan));
+    detail::UnfoldingBudget::charge(sizeof(kro::DictionaryOrgan));
     auto organ = std::make_unique<kro::DictionaryOrgan>();
     organ->structureType = text(record->StructureType);
     organ->structAnatLabel = text(record->SALabel);
@@ -67,7 +67,7 @@ kro::DictionaryOrgan* DictionaryOrganWrapper::getKRODicoOrgan(ns1__WSDictionaryO
     organ->isMedicalStructure = record->IsMedicalStructure;
     if (record->ArrayBelongsTo) {
         for (const std::string& group : record->ArrayBelongsTo->items)
-            detail::UnfoldingBudget::chargeAgain(record->ArrayBelongsTo, group.size() + sizeof group);
+            detail::UnfoldingBudget::charge(group.size() + sizeof group);
         organ->belongsTo = record->ArrayBelongsTo->items;
     }
     return organ.release();

@@ -22,7 +22,7 @@ ns1__WSFrame* FrameWrapper::getWSFrame(kro::CFrame* frame)
 
 kro::CFrame* FrameWrapper::getKROFrame(ns1__WSFrame* record, kro::CAcquisition* acquisition)
 {
-    detail::UnfoldingBudget::chargeAgain(record, sizeof(kro::CFrame));
+    detail::UnfoldingBudget::charge(sizeof(kro::CFrame));
     auto frame =
         std::make_unique<kro::CFrame>(record->LittleEndian != 0, text(record->FullPath), acquisition);
     frame->positionX = record->PositionX;

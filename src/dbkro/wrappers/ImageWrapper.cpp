@@ -72,7 +72,7 @@ kro::Image* ImageWrapper::getKROImage(ns1__WSImage* record)
 
 kro::Image* ImageWrapper::getKROImageFile(ns1__WSImage* record)
 {
-    detail::UnfoldingBudget::chargeAgain(record, sizeof(kro::Image));
+    detail::UnfoldingBudget::charge(sizeof(kro::Image));
     auto image = std::make_unique<kro::Image>();
     image->path = text(record->FileName);
     image->pixelType = text(record->PixelType);

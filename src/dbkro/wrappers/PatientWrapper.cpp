@@ -33,7 +33,7 @@ ns1__WSPatient* PatientWrapper::getWSPatient(kro::CPatient* patient)
 kro::CPatient* PatientWrapper::getKROPatient(ns1__WSPatient* record)
 {
     DictionaryWrapper::getKRODico(record);
-    detail::UnfoldingBudget::chargeAgain(record, sizeof(kro::CPatient));
+    detail::UnfoldingBudget::charge(sizeof(kro::CPatient));
     auto patient = std::make_unique<kro::CPatient>(text(record->Name), text(record->Firstname),
                                                    text(record->IDDicom), text(record->Birthday),
                                                    record->Sex == 1, text(record->HospitalDatabase));

@@ -32,8 +32,7 @@ kro::Pipeline* readPipeline(ns1__WSPipeline& record)
         throw dbkroException("pipeline re\347u invalide : OutputPortsNumber hors limites");
 
     // Each port brings an image.
-    detail::UnfoldingBudget::chargeAgain(&record, sizeof(kro::Pipeline));
-    detail::UnfoldingBudget::charge(sizeof(kro::Image) * record.OutputPortsNumber);
+    detail::UnfoldingBudget::charge(sizeof(kro::Pipeline) + sizeof(kro::Image) * record.OutputPortsNumber);
     auto pipeline = std::make_unique<kro::Pipeline>();
     detail::readOperator(record, *pipeline);
     pipeline->structureType = text(record.StructureType);

@@ -20,7 +20,7 @@ ProcessObjectParamWrapper::getWSProcessObjectParam(kro::ProcessObjectParameter* 
 kro::ProcessObjectParameter*
 ProcessObjectParamWrapper::getKROProcessObjectParam(ns1__WSProcessObjectParam* record)
 {
-    detail::UnfoldingBudget::chargeAgain(record, sizeof(kro::ProcessObjectParameter));
+    detail::UnfoldingBudget::charge(sizeof(kro::ProcessObjectParameter));
     auto parameter = std::make_unique<kro::ProcessObjectParameter>();
     if (record->IDName)
         parameter->idName = *record->IDName;

@@ -22,7 +22,7 @@ ns1__WSProcessObject* ProcessObjectWrapper::getWSProcessObject(kro::ProcessObjec
 
 kro::ProcessObject* ProcessObjectWrapper::getKROProcessObject(ns1__WSProcessObject* record, kro::Pipeline*)
 {
-    detail::UnfoldingBudget::chargeAgain(record, sizeof(kro::ProcessObject));
+    detail::UnfoldingBudget::charge(sizeof(kro::ProcessObject));
     auto object = std::make_unique<kro::ProcessObject>();
     detail::readOperator(*record, *object);
     object->upToDate = record->IsUptodate;

@@ -49,7 +49,7 @@ ns1__WSReconstruction* ReconstructionWrapper::getWSReconstruction(kro::CReconstr
 kro::CReconstruction* ReconstructionWrapper::getKROReconstruction(ns1__WSReconstruction* record,
                                                                   kro::CAcquisition* acquisition)
 {
-    detail::UnfoldingBudget::chargeAgain(record, sizeof(kro::CReconstruction));
+    detail::UnfoldingBudget::charge(sizeof(kro::CReconstruction));
     auto reconstruction = std::make_unique<kro::CReconstruction>(
         record->IsVisible, record->R, record->G, record->B, record->A, text(record->ReconstructionFormat),
         text(record->OrganName), acquisition, text(record->Path));

@@ -30,7 +30,7 @@ ns1__WSStudy* StudyWrapper::getWSStudy(kro::CStudy* study, ns1__WSPatient* patie
 kro::CStudy* StudyWrapper::getKROStudy(ns1__WSStudy* record, kro::CPatient* patient)
 {
     std::cout << "StudyWrapper::getKROStudy" << std::endl;
-    detail::UnfoldingBudget::chargeAgain(record, sizeof(kro::CStudy));
+    detail::UnfoldingBudget::charge(sizeof(kro::CStudy));
     auto study = std::make_unique<kro::CStudy>(text(record->Hopital), text(record->Modality),
                                                text(record->Acquisition_Zo), patient, text(record->RisID));
     study->uid = text(record->UID);

@@ -17,11 +17,14 @@ namespace {
 // What soap_get returns for an end tag; the runtime's header does not name it.
 constexpr soap_wchar endTag = -3;
 
-/// The texts that the references of one response copied, and the context that received it.
+/// The texts that the references of one response copied, the objects that reading it made, and the context
+/// that received it.
 struct Copies {
     const soap* context = nullptr;
     ULONG64 bytes = 0;
     bool refused = false;
+    ULONG64 allocated = 0;
+    bool tooMany = false;
 };
 thread_local Copies copies;
 
@@ -85,7 +88,7 @@ std::size_t receiveCounted(soap* context, char* bytes, std::size_t size)
 bool charge(const soap* context, ULONG64 bytes)
 {
     if (copies.context != context)
-        copies = Copies{context};
+        return true;
     copies.bytes += bytes;
     copies.refused = copies.refused || copies.bytes > unfoldingBudget(context->count);
     return !copies.refused;
@@ -210,7 +213,7 @@ ULONG64 maxResponseLength()
 void limitResponse(soap* context)
 {
     context->recv_maxlength = maxResponseLength();
-    copies = Copies{};
+    copies = Copies{context};
     // What the context received through before the first call, which a copy of it lacks.
     static thread_local std::unordered_map<const soap*, decltype(soap::frecv)> receivers;
     static const auto plainReceive = [] {
@@ -224,8 +227,28 @@ void limitResponse(soap* context)
     context->frecv = receiveCounted;
 }
 
+bool mayAllocate(soap* context, std::size_t size)
+{
+    if (copies.context != context)
+        return true;
+    // With what the runtime and the allocator add to each object. An honest list of patients makes 2.5 bytes
+    // of objects per byte received.
+    constexpr std::size_t overhead = 64;
+    constexpr ULONG64 perByteReceived = 4;
+    constexpr ULONG64 atLeast = 1 << 20;
+    copies.allocated += size + overhead;
+    copies.tooMany = copies.tooMany || copies.allocated > perByteReceived * context->count + atLeast;
+    return !copies.tooMany;
+}
+
 int refuseMarkup(soap* context)
 {
+    if (copies.context == context && copies.tooMany) {
+        // The fault is no object of the response.
+        copies = Copies{};
+        return soap_receiver_fault(
+            context, "r\351ponse refus\351e : elle fait plus d'objets que sa taille ne permet", nullptr);
+    }
     if (markup.context != context || !markup.refused)
         return SOAP_OK;
     markup.refused = false;
@@ -235,7 +258,7 @@ int refuseMarkup(soap* context)
 
 ULONG64 unfoldingBudget(ULONG64 received)
 {
-    // An honest list of patients costs about twice its length once converted.
+    // An honest response copies nothing; this leaves room for a few shared texts.
     constexpr ULONG64 perByteReceived = 4;
     constexpr ULONG64 atLeast = 1 << 20;
     return perByteReceived * received + atLeast;

@@ -47,8 +47,12 @@ ULONG64 maxResponseLength();
 /// elements may not carry many attributes.
 void limitResponse(soap* context);
 
-/// When the response just failed because an element carried too many attributes, gives it a fault that says
-/// so. Returns the error code.
+/// Whether the response that `context` reads may make one more object of `size` bytes. Its objects may take
+/// only so much per byte received: a dense run of small records costs far more than its length.
+bool mayAllocate(soap* context, std::size_t size);
+
+/// When the response just failed because an element carried too many attributes or it made too many
+/// objects, gives it a fault that says so. Returns the error code.
 int refuseMarkup(soap* context);
 
 /// How much the references of a response of `received` bytes may copy, and its conversion may unfold.

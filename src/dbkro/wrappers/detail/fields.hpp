@@ -3,16 +3,15 @@
 #include <algorithm>
 #include <iterator>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 /// The reading of fields that may be absent, in records and in the model.
 namespace dbkro::detail {
 
-/// While one lives, converting received records may unfold them only as far as its grants allow:
-/// references let a short response stand for a tree far larger than itself. What a record or text costs the
-/// first time that it is converted is what it took to receive, so only the later times are charged, and what
-/// a record declares, such as its ports. Without one, nothing is counted.
+/// While one lives, converting received records may make only as many bytes of the model as its grants allow:
+/// references let a short response stand for a tree far larger than itself, and a record may declare what it
+/// does not hold, such as ports. Every text copied and every object made counts. Without one, nothing is
+/// counted.
 class UnfoldingBudget {
 public:
     UnfoldingBudget();
@@ -24,11 +23,8 @@ public:
     static void grant(unsigned long long received);
     /// Throws dbkroException once the grants are spent.
     static void charge(unsigned long long bytes);
-    /// The same, unless `received` is converted for the first time.
-    static void chargeAgain(const void* received, unsigned long long bytes);
 
 private:
-    std::unordered_set<const void*> m_converted;
     UnfoldingBudget* m_former;
     unsigned long long m_left;
 };
@@ -39,7 +35,7 @@ inline const std::string& text(const std::string* field)
     static const std::string empty;
     if (!field)
         return empty;
-    UnfoldingBudget::chargeAgain(field, field->size() + sizeof(std::string));
+    UnfoldingBudget::charge(field->size() + sizeof(std::string));
     return *field;
 }
 

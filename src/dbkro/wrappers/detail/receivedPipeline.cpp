@@ -10,7 +10,7 @@ namespace dbkro::detail {
 namespace {
 
 constexpr std::size_t maxDepth = 100;
-constexpr std::size_t maxOperators = 1'000'000;
+constexpr std::size_t maxOperators = 100'000;
 
 /// Walks the operators as the conversion or the writer will.
 class Unfolding {

@@ -4,8 +4,8 @@
 namespace dbkro::detail {
 namespace {
 
-// An honest response charges nothing; this leaves room for a few shared records.
-constexpr unsigned long long perByteReceived = 4;
+// An honest list of patients makes 1.8 bytes of the model per byte received.
+constexpr unsigned long long perByteReceived = 3;
 constexpr unsigned long long atLeast = 1 << 20;
 
 thread_local UnfoldingBudget* current = nullptr;
@@ -35,16 +35,9 @@ void UnfoldingBudget::charge(unsigned long long bytes)
     if (bytes > current->m_left) {
         current->m_left = 0;
         throw dbkroException(
-            "r\351ponse refus\351e : ses r\351f\351rences la d\351plient au-del\340 de ce que sa "
-            "taille permet");
+            "r\351ponse refus\351e : elle se d\351plie au-del\340 de ce que sa taille permet");
     }
     current->m_left -= bytes;
-}
-
-void UnfoldingBudget::chargeAgain(const void* received, unsigned long long bytes)
-{
-    if (current && !current->m_converted.insert(received).second)
-        charge(bytes);
 }
 
 } // namespace dbkro::detail
