@@ -98,7 +98,12 @@ Responder::Responder(const std::function<Answer()>& prepare)
         const Answer answer = prepare();
         for (;;) {
             Socket client(accept(listener.get(), nullptr, nullptr));
-            client.send(answer(readRequest(client)));
+            const std::string_view response = answer(readRequest(client));
+            try {
+                client.send(response);
+            } catch (const std::system_error&) {
+                // A client may stop reading a response that is too long for it, and go on to the next call.
+            }
         }
     } catch (const std::exception&) {
         // The client then fails on its next call, and says so.

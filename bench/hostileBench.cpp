@@ -103,12 +103,9 @@ Cost perByte(const crafted::Response& response)
             "<GetSessionResponse><GetSessionResult>s</GetSessionResult><iTransfertSize>1000</iTransfertSize>"
             "</GetSessionResponse>");
         const std::string closed = bench::soapResponse("<CloseSessionResponse/>");
-        const auto framed = [](const std::string& body) {
+        const auto framed = [&](const std::string& body) {
             // soapResponse gives its own envelope; the crafted bodies need the prefixes of theirs.
-            const std::string xml = crafted::envelope(DBKRO_SERVICE_NAMESPACE, body);
-            return "HTTP/1.1 200 OK\r\nContent-Type: application/soap+xml; "
-                   "charset=utf-8\r\nContent-Length: " +
-                   std::to_string(xml.size()) + "\r\n\r\n" + xml;
+            return crafted::http(crafted::envelope(DBKRO_SERVICE_NAMESPACE, body), response.unannounced);
         };
         return [session, closed, chunk = framed(response.chunk), body = framed(response.body),
                 operation =

@@ -98,9 +98,9 @@ std::string readInChild(const crafted::Response& response, const support::TempFo
                 namespaceUri, "<GetSessionResponse><GetSessionResult>s</GetSessionResult><iTransfertSize>1000"
                               "</iTransfertSize></GetSessionResponse>"));
         if (has(":DownloadFile"))
-            return RawResponder::http(crafted::envelope(namespaceUri, response.chunk));
+            return crafted::http(crafted::envelope(namespaceUri, response.chunk), response.unannounced);
         if (has(std::string(":") + response.operation))
-            return RawResponder::http(crafted::envelope(namespaceUri, response.body));
+            return crafted::http(crafted::envelope(namespaceUri, response.body), response.unannounced);
         const std::size_t begin = request.find("<ns1:") + 5;
         const std::string operation = request.substr(begin, request.find_first_of(" />", begin) - begin);
         return RawResponder::http(crafted::envelope(namespaceUri, crafted::element(operation + "Response")));

@@ -16,7 +16,18 @@ struct Response {
     std::string body;
     /// What a DownloadFile of the acquisition's one file receives, when there is one.
     std::string chunk = {};
+    /// Sent without announcing its length, as a response that never ends would be.
+    bool unannounced = false;
 };
+
+/// The HTTP response of `xml`, with its length unless `unannounced`.
+inline std::string http(const std::string& xml, bool unannounced)
+{
+    return "HTTP/1.1 200 OK\r\nContent-Type: application/soap+xml; charset=utf-8\r\n" +
+           (unannounced ? std::string("Connection: close\r\n")
+                        : "Content-Length: " + std::to_string(xml.size()) + "\r\n") +
+           "\r\n" + xml;
+}
 
 inline std::string element(const std::string& name, const std::string& content = {})
 {
@@ -139,10 +150,10 @@ inline std::vector<Response> responses(double scale = 1)
          nested(12, 1, count(300))},
         {"a pipeline of 65535 ports", "GetAcquisitionFromDB", nested(1, 65535, count(5000))},
         {"a list of patients that never ends", "GetAllPatients",
-         element("GetAllPatientsResponse", "<GetAllPatientsResult>" + honestPatients(count(20000)))},
+         element("GetAllPatientsResponse", "<GetAllPatientsResult>" + honestPatients(count(20000))), {}, true},
         {"a chunk that never ends", "GetAcquisitionFromDB",
          result("GetAcquisitionFromDB", acquisitionWithFile),
-         "<DownloadFileResponse><DownloadFileResult>" + std::string(count(64 << 20), 'A')},
+         "<DownloadFileResponse><DownloadFileResult>" + std::string(count(64 << 20), 'A'), true},
         {"numbers that refer forward", "GetAllAcquisitionsOfStudy",
          result("GetAllAcquisitionsOfStudy",
                 "<WSAcquisition><Image><Origin>" + forwardNumbers + "</Origin></Image></WSAcquisition>",
