@@ -195,6 +195,8 @@ TEST_F(Operator, MissingPortsAndDataAreRefusedOrPassedOver)
     EXPECT_THROW(a->setRequestedRegionOfInterest(2, {}), std::out_of_range);
     EXPECT_THROW(a->setRequestedRegionOfInterest(1, {}), std::logic_error);
     EXPECT_EQ(runsOfUpdate(a), Names{"A"});
+    EXPECT_THAT(tracesOf([&] { a->print(); }),
+                testing::HasSubstr(text("Output Port n\xB0", "1 PortData : ", out(a, 1), "\n\n-----")));
 }
 
 TEST_F(Operator, OutputsTakeTheRequestedRegionOrThatOfTheFirstInput)
