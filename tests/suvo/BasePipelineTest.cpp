@@ -90,6 +90,17 @@ TEST_F(Pipeline, KeepsItsOperatorsInOrderAndNeverItself)
     EXPECT_THROW(p->registerOperator(p), std::invalid_argument);
     EXPECT_THROW(q->registerOperator(p), std::invalid_argument);
     EXPECT_THROW(p->registerOperator({}), std::invalid_argument);
+    // Q is in P and in another pipeline too, whose parent it is not.
+    const auto other = pipelineFedBy({});
+    other->registerOperator(q);
+    q->setParent(p.get());
+    const auto outer = pipelineFedBy({});
+    outer->registerOperator(other);
+    EXPECT_THROW(q->registerOperator(outer), std::invalid_argument);
+    other->unRegisterOperator(q);
+    q->registerOperator(outer);
+    q->unRegisterOperator(outer);
+    q->setParent(p.get());
     p->unRegisterOperator(y);
     EXPECT_EQ(p->getOperators(), (std::vector<ProcessObject*>{x.get(), q.get()}));
     EXPECT_FALSE(p->isContainingProcessObject(z));
