@@ -133,7 +133,8 @@ TEST_F(Walk, NeverTransfersThroughALinkThatLeavesTheRoot)
     for (const auto& [direction, root, stored, isDone] : cases) {
         const std::size_t asked = accepting.requests().size();
         const Outcome outcome = observe([&, root = root, stored = stored, direction = direction] {
-            ManageFiles(&client, folder / root, direction).manage_all_image_files(image(stored), 7);
+            const std::unique_ptr<kro::Image> file(image(stored));
+            ManageFiles(&client, folder / root, direction).manage_all_image_files(file.get(), 7);
         });
         if (isDone) {
             EXPECT_EQ(outcome.message, "") << stored;
