@@ -31,7 +31,8 @@ public:
         m_thread.join();
     }
 
-    int port() const { return std::stoi(m_server.endpoint().substr(std::strlen("http://127.0.0.1:"))); }
+    std::string endpoint() const { return m_server.endpoint(); }
+    int port() const { return std::stoi(endpoint().substr(std::strlen("http://127.0.0.1:"))); }
 
 private:
     support::TempFolder m_folder;
@@ -53,12 +54,14 @@ public:
     ~Connection() { close(m_socket); }
 
     /// A POST of `body`, announced as `length` bytes when that is given.
-    static std::string post(const std::string& body, std::size_t length = std::string::npos)
+    static std::string post(const std::string& body, std::size_t length = std::string::npos,
+                            const std::string& fields = {})
     {
         return "POST /sulvar/Sulvar.asmx HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
-               "application/soap+xml\r\n"
-               "Content-Length: " +
-               std::to_string(length == std::string::npos ? body.size() : length) + "\r\n\r\n" + body;
+               "application/soap+xml\r\n" +
+               fields +
+               "Content-Length: " + std::to_string(length == std::string::npos ? body.size() : length) +
+               "\r\n\r\n" + body;
     }
 
     bool send(const std::string& bytes) const
@@ -271,12 +274,26 @@ TEST(LocalServiceRequests, ThatTakeTooLongAreRefusedWhateverTheirPace)
 TEST(LocalServiceRequests, ThatAreTooLargeAreRefusedBeforeTheyAreReadWhole)
 {
     const LimitedService service(5s, 1 << 20);
+    const std::string tooLarge = "the request is larger than the service takes";
     const Connection connection(service.port());
     const std::string start = opening + "<n:UploadFile><n:arData>";
     // Announced as 100 MiB, of which 2 MiB come: the answer must not wait for the rest.
-    EXPECT_TRUE(connection.send(Connection::post(start, 100 << 20) + std::string(2 << 20, 'A')));
+    EXPECT_TRUE(connection.send(Connection::post(start, 100 << 20, "Expect: 100-continue\r\n") +
+                                std::string(2 << 20, 'A')));
     ASSERT_TRUE(connection.hasAnswer(4s));
-    EXPECT_EQ(reasonOf(connection.answer()), "the request is larger than the service takes");
+    EXPECT_EQ(reasonOf(connection.answer()), tooLarge);
+
+    // A client that sends its whole request before it reads still receives the fault.
+    setenv("DBKRO_ENDPOINT", service.endpoint().c_str(), 1);
+    const support::TempFolder folder;
+    folder.write("f", std::string(3 << 20, 'x'));
+    dbkro::dbkro client;
+    const Outcome outcome = observe([&] {
+        client.openSession(true);
+        client.upload("r", folder / "f", 7);
+    });
+    unsetenv("DBKRO_ENDPOINT");
+    EXPECT_EQ(outcome.message, "dbkro upload : erreur de transfert du fichier r. Cause : " + tooLarge);
 }
 
 TEST_F(LocalService, RefusesAChunkLargerThanItGrants)
