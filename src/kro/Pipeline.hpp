@@ -29,3 +29,7 @@ public:
 };
 
 } // namespace kro
+
+// The stored interface names both without namespace, as code written against it does.
+using kro::Link;
+using kro::OperatorPort;
