@@ -30,6 +30,6 @@ public:
 
 } // namespace kro
 
-// The stored interface names both without namespace, as code written against it does.
+// Code written to the model's interface names both without namespace.
 using kro::Link;
 using kro::OperatorPort;

@@ -6,7 +6,7 @@
 #include <list>
 #include <type_traits>
 
-// Code written against the stored interface names the link types without namespace, from any namespace.
+// Code written to the model's interface names the link types without namespace, from any namespace.
 namespace client {
 
 static_assert(std::is_same_v<OperatorPort, std::pair<const kro::ProcessObject*, int>>);
