@@ -100,7 +100,7 @@ Cost perByte(const crafted::Response& response)
 {
     const Responder responder([&] {
         const std::string session = bench::soapResponse(
-            "<GetSessionResponse><GetSessionResult>s</GetSessionResult><iTransfertSize>1000</iTransfertSize>"
+            "<GetSessionResponse><GetSessionResult>session-7f3a</GetSessionResult><iTransfertSize>1000</iTransfertSize>"
             "</GetSessionResponse>");
         const std::string closed = bench::soapResponse("<CloseSessionResponse/>");
         const auto framed = [&](const std::string& body) {
