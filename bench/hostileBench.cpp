@@ -99,9 +99,10 @@ Cost measure(const Responder& responder, const crafted::Response& response, cons
 Cost perByte(const crafted::Response& response)
 {
     const Responder responder([&] {
-        const std::string session = bench::soapResponse(
-            "<GetSessionResponse><GetSessionResult>session-7f3a</GetSessionResult><iTransfertSize>1000</iTransfertSize>"
-            "</GetSessionResponse>");
+        const std::string session =
+            bench::soapResponse("<GetSessionResponse><GetSessionResult>session-7f3a</"
+                                "GetSessionResult><iTransfertSize>1000</iTransfertSize>"
+                                "</GetSessionResponse>");
         const std::string closed = bench::soapResponse("<CloseSessionResponse/>");
         const auto framed = [&](const std::string& body) {
             // soapResponse gives its own envelope; the crafted bodies need the prefixes of theirs.

@@ -95,8 +95,9 @@ std::string readInChild(const crafted::Response& response, const support::TempFo
         const auto has = [&](const std::string& text) { return request.find(text) != std::string::npos; };
         if (has(":GetSession>") || has(":GetSession "))
             return RawResponder::http(crafted::envelope(
-                namespaceUri, "<GetSessionResponse><GetSessionResult>session-7f3a</GetSessionResult><iTransfertSize>1000"
-                              "</iTransfertSize></GetSessionResponse>"));
+                namespaceUri,
+                "<GetSessionResponse><GetSessionResult>session-7f3a</GetSessionResult><iTransfertSize>1000"
+                "</iTransfertSize></GetSessionResponse>"));
         if (has(":DownloadFile"))
             return crafted::http(crafted::envelope(namespaceUri, response.chunk), response.unannounced);
         if (has(std::string(":") + response.operation))
