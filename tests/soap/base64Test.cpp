@@ -77,7 +77,9 @@ TEST(Base64, AgreesWithTheRuntime)
         const auto passed = [&](const auto& result) {
             return std::get<0>(result) == SOAP_LENGTH && std::get<3>(result) > maxlength;
         };
-        ASSERT_TRUE(fast == plain || (passed(fast) && std::get<0>(plain) != SOAP_OK))
+        // The fast reader stops within what one receive brings.
+        ASSERT_TRUE(fast == plain || (passed(fast) && std::get<0>(plain) != SOAP_OK &&
+                                      std::get<3>(fast) <= maxlength + SOAP_BUFLEN))
             << "round " << round << ", limit " << maxlength << ": " << text.substr(0, 200) << "\n"
             << std::get<0>(fast) << " " << std::get<3>(fast) << " " << std::get<2>(fast).substr(0, 50) << "\n"
             << std::get<0>(plain) << " " << std::get<3>(plain) << " " << std::get<2>(plain).substr(0, 50);
