@@ -1,5 +1,5 @@
-#include <kro/detail/StagedFile.hpp>
 #include <qxTools/Failed.hpp>
+#include <staging/StagedFile.hpp>
 #include <xmlkro/CXmlKro.hpp>
 #include <xmlkro/detail/elements.hpp>
 #include <xmlkro/detail/fields.hpp>
@@ -51,7 +51,7 @@ void appendStudy(pugi::xml_node parent, const kro::CStudy& study, const kro::Ima
 
 void save(const pugi::xml_document& document, const boost::filesystem::path& path)
 {
-    const kro::detail::StagedFile staged(path);
+    const staging::StagedFile staged(path);
     std::ofstream stream(staged.path().string(), std::ios::binary);
     document.save(stream, "  ", pugi::format_default, pugi::encoding_latin1);
     stream.close();

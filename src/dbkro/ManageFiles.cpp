@@ -17,6 +17,27 @@ void logFatal(const char* text, int line)
                                                                              line);
 }
 
+/// Its real path; the part that does not exist yet is taken as written.
+boost::filesystem::path realPath(const boost::filesystem::path& path)
+{
+    return boost::filesystem::weakly_canonical(boost::filesystem::absolute(path.empty() ? "." : path))
+        .lexically_normal();
+}
+
+bool isWithin(const boost::filesystem::path& inner, const boost::filesystem::path& outer)
+{
+    auto outerPart = outer.begin();
+    for (auto innerPart = inner.begin(); outerPart != outer.end(); ++outerPart, ++innerPart)
+        if (innerPart == inner.end() || *innerPart != *outerPart)
+            return *outerPart == "." && std::next(outerPart) == outer.end();
+    return true;
+}
+
+[[noreturn]] void refuse(const std::string& relativePath)
+{
+    throw dbkroException("dbkro : chemin refus\351, car il sort du dossier racine : " + relativePath);
+}
+
 std::string relocated(const std::string& storedPath, const std::string& organName)
 {
     static const boost::regex numberedFolders(R"(([0-9]+)([\/])?([0-9]+)([\/])?(.*))");
@@ -43,7 +64,7 @@ std::string ManageFiles::build_file_path(const std::string& relativePath) const
     // The system would end the path at a null byte, and so open another one than was checked.
     const bool isCutShort = relativePath.find('\0') != std::string::npos;
     if (climbs || isCutShort || (isAbsolute && m_root.empty()))
-        throw dbkroException("dbkro : chemin refus\351, car il sort du dossier racine : " + relativePath);
+        refuse(relativePath);
 
     const bool needsSeparator =
         !m_root.empty() && m_root.back() != '/' && !relativePath.empty() && !isAbsolute;
@@ -75,9 +96,8 @@ void ManageFiles::manage_all_reconstruction_files(kro::CReconstruction* reconstr
 {
     if (!reconstruction)
         return;
-    const std::string meshPath = build_file_path(reconstruction->path);
     if (reconstruction->generated3D)
-        transfer(reconstruction->path, meshPath, laboID);
+        transfer(reconstruction->path, build_file_path(reconstruction->path), laboID);
 
     logFatal("HACK for bug correction !!! the function manage_all_reconstruction_files are some problem with "
              "organ image reconstruction.",
@@ -126,11 +146,19 @@ void ManageFiles::create_dir(const std::string& filePath)
 
 void ManageFiles::transfer(const std::string& storedPath, const std::string& localPath, unsigned int laboID)
 {
+    const bool isDownload = m_direction == DOWNLOAD;
     // An empty path names the root, which is a folder even before it exists.
-    if (m_direction == DOWNLOAD)
-        m_db->download(storedPath, storedPath.empty() ? localPath + '/' : localPath, laboID);
+    const std::string local = isDownload && storedPath.empty() ? localPath + '/' : localPath;
+    // A link below the root may lead out of it. A download writes in the file's folder and replaces a
+    // link in the file's place; an upload reads through it.
+    const boost::filesystem::path touched = isDownload ? boost::filesystem::path(local).parent_path() : local;
+    if (!isWithin(realPath(touched), realPath(m_root)))
+        refuse(storedPath);
+
+    if (isDownload)
+        m_db->download(storedPath, local, laboID);
     else
-        m_db->upload(storedPath, localPath, laboID);
+        m_db->upload(storedPath, local, laboID);
 }
 
 } // namespace dbkro

@@ -14,7 +14,9 @@ class dbkro;
 /// lies at that path below the root. The exception is a reconstruction's image whose stored path does not
 /// name the organ: the local copy of "0/0/mask.inr.gz" is "0/0/<organ>/image.inr.gz".
 ///
-/// A null pointer means nothing to transfer. The first failure ends the walk with its exception.
+/// A stored path that leads outside the root, by ".." or through a link below the root, is refused with a
+/// dbkroException. A null pointer means nothing to transfer. The first failure ends the walk with its
+/// exception.
 class ManageFiles {
 public:
     enum EDIRECTION { DOWNLOAD = 1, UPLOAD = 2 };

@@ -2,8 +2,22 @@
 #include <dbkro/dbkro.hpp>
 #include <dbkro/detail/Session.hpp>
 
+#include <cstdio>
+#include <sstream>
+
 namespace dbkro {
 namespace {
+
+/// A service may echo the identifier in its fault, which the client shows.
+std::string withoutIdentifier(std::string text, const std::string& sessionId)
+{
+    static const std::string mask = "[identifiant de session]";
+    if (sessionId.empty())
+        return text;
+    for (std::size_t at = 0; (at = text.find(sessionId, at)) != std::string::npos; at += mask.size())
+        text.replace(at, sessionId.size(), mask);
+    return text;
+}
 
 [[noreturn]] void failSessionCall(dbkro& client, const char* line, const char* prefix)
 {
@@ -74,12 +88,14 @@ std::string dbkro::get_soap_error()
     if (m_soap.error == SOAP_OK)
         return {};
     const char* text = *soap_faultstring(&m_soap);
-    return text ? text : "[erreur soap inconnue]";
+    return text ? withoutIdentifier(text, m_sessionId) : "[erreur soap inconnue]";
 }
 
 std::string dbkro::getLastError()
 {
-    soap_print_fault(&m_soap, stderr);
+    std::ostringstream fault;
+    soap_stream_fault(&m_soap, fault);
+    std::fputs(withoutIdentifier(fault.str(), m_sessionId).c_str(), stderr);
     return {};
 }
 

@@ -75,7 +75,8 @@ public:
     /// Those of every client. Returns what the service answers.
     std::vector<std::string> closeAllSessions();
 
-    /// The cause of the last call's failure, or an empty text when it succeeded.
+    /// The cause of the last call's failure, or an empty text when it succeeded. Here and on standard error
+    /// the session's identifier, should the fault echo it, is masked.
     std::string get_soap_error();
     /// Prints the last call's fault on standard error and returns an empty text.
     std::string getLastError();

@@ -100,9 +100,11 @@ std::vector<kro::CStudy*>* dbkro::getStudiesOnlyList(kro::CPatient* patient)
 
 std::vector<kro::CAcquisition*>* dbkro::getAcquisitionsOnlyList(kro::CStudy* study)
 {
+    constexpr const char* failed =
+        "dbkro::getAcquisitionsOnlyList : impossible d'obtenir la liste des acquisitions. Cause : ";
+    if (!study->parent)
+        throw dbkroException(std::string(failed) + "le study n'appartient \340 aucun patient");
     const auto steps = [&](Session& session) {
-        if (!study->parent)
-            throw dbkroException("le study n'appartient \340 aucun patient");
         const std::unique_ptr<ns1__WSPatient> patient(PatientWrapper::getWSPatient(study->parent));
         const std::unique_ptr<ns1__WSStudy> record(StudyWrapper::getWSStudy(study, patient.get()));
         _ns1__GetAllAcquisitionsOfStudy request;
@@ -114,11 +116,7 @@ std::vector<kro::CAcquisition*>* dbkro::getAcquisitionsOnlyList(kro::CStudy* stu
                 return AcquisitionWrapper::getKROAcquisition(acquisition, study);
             });
     };
-    return Session::read(
-               *this,
-               "dbkro::getAcquisitionsOnlyList : impossible d'obtenir la liste des acquisitions. Cause : ",
-               steps)
-        .release();
+    return Session::read(*this, failed, steps).release();
 }
 
 std::vector<Hopital*>* dbkro::getAllHospitals()

@@ -1,7 +1,7 @@
 #include <dbkro/ManageFiles.hpp>
 #include <dbkro/dbkro.hpp>
 #include <dbkro/soap/TransientStorage.hpp>
-#include <kro/detail/StagedFile.hpp>
+#include <staging/StagedFile.hpp>
 
 #include <boost/filesystem/operations.hpp>
 
@@ -81,7 +81,7 @@ void dbkro::download(std::string relativePath, std::string localPath, unsigned i
     };
 
     ManageFiles::create_dir(localPath);
-    const kro::detail::StagedFile staged(localPath);
+    const staging::StagedFile staged(localPath);
     std::ofstream file;
     if (!boost::filesystem::is_directory(localPath))
         file.open(staged.path().string(), std::ios::binary);

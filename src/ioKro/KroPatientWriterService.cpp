@@ -3,10 +3,10 @@
 #include <ioKro/detail/registerService.hpp>
 #include <ioKro/detail/warnOnFailure.hpp>
 #include <kro/convertToKro.hpp>
-#include <kro/detail/StagedFile.hpp>
 #include <qxData/location.hpp>
 #include <qxServices/IConfigurer.hpp>
 #include <ravIO/ImageWriter.hpp>
+#include <staging/StagedFile.hpp>
 #include <xmlkro/CXmlKro.hpp>
 
 #include <boost/filesystem/operations.hpp>
@@ -64,7 +64,7 @@ void copyResources(const fs::path& folder)
             throw std::runtime_error("the resource " + entry.string() + " is no file");
     for (const fs::path& entry : entries) {
         const fs::path target = folder / entry.filename();
-        const kro::detail::StagedFile copy(target);
+        const staging::StagedFile copy(target);
         // Not Boost's copy_file: that of 1.74 fails between two file systems on recent kernels.
         std::filesystem::copy_file(entry.native(), copy.path().native());
         // An empty folder of that name gives way too, which renaming alone would refuse.

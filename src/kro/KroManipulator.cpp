@@ -70,7 +70,7 @@ ProcessObject* KroManipulator::getFirst(const Pipeline* pipeline)
 
     ProcessObject* first = nullptr;
     for (ProcessObject* op : pipeline->operators) {
-        if (!op || fed.count(op))
+        if (fed.count(op))
             continue;
         if (first)
             return nullptr;

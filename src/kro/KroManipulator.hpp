@@ -21,7 +21,8 @@ public:
     static std::vector<ProcessObject*> getNext(Pipeline* pipeline, ProcessObject* op);
     static std::vector<ProcessObject*> getNext(Pipeline* pipeline, ProcessObject* op, int port);
 
-    /// The only operator that no other operator feeds; null when there are none or several.
+    /// The only entry of `operators` that no link from an operator feeds; null when there are none or
+    /// several. Every entry is a candidate: an operator listed twice is two, and a null entry is one.
     static ProcessObject* getFirst(const Pipeline* pipeline);
 
     static bool contain(Pipeline* pipeline, ProcessObject* op);

@@ -1,6 +1,6 @@
 #include <kro/Pipeline.hpp>
 
-#include <algorithm>
+#include <unordered_set>
 
 namespace kro {
 
@@ -12,9 +12,10 @@ Pipeline::Pipeline()
 Pipeline::~Pipeline()
 {
     // KroManipulator::insertOperator can list an operator twice; it is still deleted once.
-    for (auto entry = operators.begin(); entry != operators.end(); ++entry)
-        if (std::find(operators.begin(), entry, *entry) == entry)
-            delete *entry;
+    std::unordered_set<const ProcessObject*> deleted(operators.size());
+    for (ProcessObject* op : operators)
+        if (op && deleted.insert(op).second)
+            delete op;
 }
 
 } // namespace kro

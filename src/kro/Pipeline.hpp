@@ -29,3 +29,7 @@ public:
 };
 
 } // namespace kro
+
+// Code written to the model's interface names both without namespace.
+using kro::Link;
+using kro::OperatorPort;

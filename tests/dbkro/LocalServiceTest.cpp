@@ -2,13 +2,115 @@
 
 #include <dbkro/wrappers/PatientWrapper.hpp>
 
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 
 namespace {
 
 using testing::EndsWith;
+using testing::HasSubstr;
 using LocalService = ClientFixture;
+using namespace std::chrono_literals;
+
+/// A local service on a thread of its own, with the given limits and no test hooks.
+class LimitedService {
+public:
+    LimitedService(std::chrono::milliseconds deadline, std::size_t largestRequest)
+        : m_server({m_folder / "db", 0, std::chrono::seconds(30), nullptr, deadline, largestRequest})
+    {
+        m_thread = std::thread(&sulvar::Server::run, &m_server);
+    }
+    ~LimitedService()
+    {
+        m_server.stop();
+        m_thread.join();
+    }
+
+    std::string endpoint() const { return m_server.endpoint(); }
+    int port() const { return std::stoi(endpoint().substr(std::strlen("http://127.0.0.1:"))); }
+
+private:
+    support::TempFolder m_folder;
+    sulvar::Server m_server;
+    std::thread m_thread;
+};
+
+/// A connection to 127.0.0.1 on which a test writes a request as it likes.
+class Connection {
+public:
+    explicit Connection(int port) : m_socket(socket(AF_INET, SOCK_STREAM, 0))
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
+        EXPECT_EQ(connect(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    }
+    ~Connection() { close(m_socket); }
+
+    /// A POST of `body`, announced as `length` bytes when that is given.
+    static std::string post(const std::string& body, std::size_t length = std::string::npos,
+                            const std::string& fields = {})
+    {
+        return "POST /sulvar/Sulvar.asmx HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
+               "application/soap+xml\r\n" +
+               fields +
+               "Content-Length: " + std::to_string(length == std::string::npos ? body.size() : length) +
+               "\r\n\r\n" + body;
+    }
+
+    bool send(const std::string& bytes) const
+    {
+        return ::send(m_socket, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
+               static_cast<ssize_t>(bytes.size());
+    }
+
+    bool hasAnswer(std::chrono::milliseconds wait) const
+    {
+        pollfd connection{m_socket, POLLIN, 0};
+        return poll(&connection, 1, static_cast<int>(wait.count())) > 0;
+    }
+
+    /// All that comes until the service closes the connection.
+    std::string answer() const
+    {
+        std::string received;
+        char block[4096];
+        for (ssize_t count; hasAnswer(10s) && (count = recv(m_socket, block, sizeof block, 0)) > 0;)
+            received.append(block, count);
+        return received;
+    }
+
+private:
+    int m_socket;
+};
+
+const std::string opening =
+    "<e:Envelope xmlns:e='http://www.w3.org/2003/05/soap-envelope' xmlns:n='" DBKRO_SERVICE_NAMESPACE
+    "'><e:Body>";
+
+std::string envelope(const std::string& body)
+{
+    return opening + body + "</e:Body></e:Envelope>";
+}
+
+const auto isFaultAnswer =
+    testing::AllOf(testing::StartsWith("HTTP/1.1 400 Bad Request\r\n"),
+                   HasSubstr("\r\nContent-Type: application/soap+xml; charset=utf-8\r\n"));
+
+std::string reasonOf(const std::string& answer)
+{
+    const std::string begin = "xml:lang=\"en\">";
+    const std::size_t at = answer.find(begin);
+    return at == std::string::npos
+               ? "no fault: " + answer
+               : answer.substr(at + begin.size(), answer.find('<', at) - at - begin.size());
+}
 
 TEST_F(LocalService, AnswersQueriesFromItsFixedFieldsWithBoundValues)
 {
@@ -122,6 +224,97 @@ TEST_F(LocalService, AnswersTheOperationsThatTheClientNeverSends)
     EXPECT_EQ(service.state(), "");
     soap_destroy(&context);
     soap_end(&context);
+}
+
+TEST(LocalServiceRequests, ThatAreNoSoapMessagesGetASoapFault)
+{
+    const LimitedService service(10s, 1 << 20);
+    const std::string notSoap = "the request is not a well-formed SOAP 1.2 message";
+    const std::pair<std::string, std::string> cases[] = {
+        {"not XML at all", notSoap},
+        {"<a><b></a>", notSoap},
+        {"<a>b</a>", notSoap},
+        {"<e:Envelope xmlns:e='http://schemas.xmlsoap.org/soap/envelope/'><e:Body/></e:Envelope>", notSoap},
+        {opening + "<n:GetSession><n:bCreateTransaction>true", notSoap},
+        {opening + "<n:GetSession></e:Body>",
+         "Validation constraint violation: syntax error in element 'e:Body'"},
+        {envelope("<n:Unknown/>"),
+         "Method 'n:Unknown' not implemented: method name or namespace not recognized"},
+        {envelope("<n:GetSession><n:bCreateTransaction>yes</n:bCreateTransaction></n:GetSession>"),
+         "Validation constraint violation: invalid value in element 'n:bCreateTransaction'"},
+    };
+    for (const auto& [body, reason] : cases) {
+        const Connection connection(service.port());
+        connection.send(Connection::post(body));
+        const std::string answer = connection.answer();
+        EXPECT_THAT(answer, isFaultAnswer) << body;
+        EXPECT_EQ(reasonOf(answer), reason) << body;
+    }
+    const Connection connection(service.port());
+    connection.send(Connection::post(envelope("<n:GetSession/>")));
+    EXPECT_THAT(connection.answer(), HasSubstr("<ns1:GetSessionResult>"));
+}
+
+TEST(LocalServiceRequests, ThatTakeTooLongAreRefusedWhateverTheirPace)
+{
+    const LimitedService service(300ms, 1 << 20);
+    const Connection slow(service.port());
+    const std::string request = Connection::post(envelope("<n:GetSession/>"));
+    std::size_t sent = 0;
+    while (sent < request.size() && !slow.hasAnswer(50ms))
+        slow.send(request.substr(sent++, 1));
+    EXPECT_LT(sent, request.size());
+    EXPECT_EQ(reasonOf(slow.answer()), "the request took longer than the service waits");
+
+    const Connection next(service.port());
+    next.send(request);
+    EXPECT_THAT(next.answer(), HasSubstr("<ns1:GetSessionResult>"));
+}
+
+TEST(LocalServiceRequests, ThatAreTooLargeAreRefusedBeforeTheyAreReadWhole)
+{
+    const LimitedService service(5s, 1 << 20);
+    const std::string tooLarge = "the request is larger than the service takes";
+    const Connection connection(service.port());
+    const std::string start = opening + "<n:UploadFile><n:arData>";
+    // Announced as 100 MiB, of which 2 MiB come: the answer must not wait for the rest.
+    EXPECT_TRUE(connection.send(Connection::post(start, 100 << 20, "Expect: 100-continue\r\n") +
+                                std::string(2 << 20, 'A')));
+    ASSERT_TRUE(connection.hasAnswer(4s));
+    EXPECT_EQ(reasonOf(connection.answer()), tooLarge);
+
+    // A client that sends its whole request before it reads still receives the fault.
+    setenv("DBKRO_ENDPOINT", service.endpoint().c_str(), 1);
+    const support::TempFolder folder;
+    folder.write("f", std::string(3 << 20, 'x'));
+    dbkro::dbkro client;
+    const Outcome outcome = observe([&] {
+        client.openSession(true);
+        client.upload("r", folder / "f", 7);
+    });
+    unsetenv("DBKRO_ENDPOINT");
+    EXPECT_EQ(outcome.message, "dbkro upload : erreur de transfert du fichier r. Cause : " + tooLarge);
+}
+
+TEST_F(LocalService, RefusesAChunkLargerThanItGrants)
+{
+    store(makePatient("Dupont", {7}));
+    service.setChunkSizes({200, 200});
+    client.openSession(true);
+    service.setChunkSizes({100, 100});
+    source.write("f", std::string(150, 'x'));
+    EXPECT_THAT(observe([&] { client.upload("7/image", source / "f", 7); }).message,
+                EndsWith("a chunk of 150 bytes is larger than the 100 granted"));
+    client.closeSession(false);
+    EXPECT_EQ(service.files(), (Files{{"7:7/image", "old"}}));
+}
+
+TEST(LocalServiceProgram, CreatesNoDatabaseWhenItCannotListen)
+{
+    const LimitedService taken(1s, 1 << 20);
+    const support::TempFolder folder;
+    EXPECT_THROW(sulvar::Server({folder / "db", taken.port()}), std::system_error);
+    EXPECT_EQ(folder.files(), Files());
 }
 
 TEST(LocalServiceProgram, StopsOnSigtermAndKeepsItsDatabase)

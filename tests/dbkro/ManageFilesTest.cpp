@@ -101,6 +101,73 @@ TEST_F(Walk, RelocatesAReconstructionsImageButAsksForItsStoredPath)
     }
 }
 
+TEST_F(Walk, NeverTransfersThroughALinkThatLeavesTheRoot)
+{
+    namespace fs = boost::filesystem;
+    const ScriptedService accepting(ScriptedService::Script{
+        {"GetSession", "<GetSessionResult>s</GetSessionResult><iTransfertSize>100</iTransfertSize>"},
+        {"DownloadFile",
+         "<DownloadFileResult>bmV3</DownloadFileResult><iTotalSize>3</iTotalSize><bEnd>true</bEnd>"}});
+    client.openSession(false);
+    folder.write("outside/secret", "outside");
+    folder.write("root/inside/kept", "inside");
+    fs::create_directory_symlink(folder / "outside", folder / "root/out");
+    fs::create_directory_symlink(folder / "root/inside", folder / "root/in");
+    fs::create_symlink(folder / "outside/secret", folder / "root/file");
+    fs::create_directory_symlink(folder / "root", folder / "linkedRoot");
+
+    const auto down = ManageFiles::DOWNLOAD;
+    const auto up = ManageFiles::UPLOAD;
+    const std::tuple<ManageFiles::EDIRECTION, const char*, const char*, bool> cases[] = {
+        {down, "root", "out/f", false},
+        {down, "root", "out/new/f", false},
+        {down, "root", "out/secret", false},
+        {up, "root", "out/secret", false},
+        {up, "root", "file", false},
+        {down, "root", "in/f", true},
+        {down, "linkedRoot", "in/g", true},
+        {up, "root", "in/kept", true},
+        {up, "linkedRoot", "inside/kept", true},
+        {down, "root", "file", true},
+    };
+    for (const auto& [direction, root, stored, isDone] : cases) {
+        const std::size_t asked = accepting.requests().size();
+        const Outcome outcome = observe([&, root = root, stored = stored, direction = direction] {
+            const std::unique_ptr<kro::Image> file(image(stored));
+            ManageFiles(&client, folder / root, direction).manage_all_image_files(file.get(), 7);
+        });
+        if (isDone) {
+            EXPECT_EQ(outcome.message, "") << stored;
+            EXPECT_EQ(accepting.requests().size(), asked + 1) << stored;
+        } else {
+            EXPECT_EQ(outcome.message,
+                      latin1("dbkro : chemin refusé, car il sort du dossier racine : ") + stored);
+            EXPECT_EQ(accepting.requests().size(), asked) << stored;
+        }
+    }
+    EXPECT_EQ(folder.files(), (Files{{"outside/secret", "outside"},
+                                     {"root/inside/kept", "inside"},
+                                     {"root/inside/f", "new"},
+                                     {"root/inside/g", "new"},
+                                     {"root/file", "new"}}));
+    EXPECT_FALSE(fs::exists(folder / "outside/new"));
+}
+
+TEST_F(Walk, ChecksThe3DPathOnlyWhenThereIsA3DFile)
+{
+    auto* reconstruction = addReconstructionTo(acquisition, "Liver", "../../mesh", "0/Liver/x");
+    const auto walk = [&] {
+        ManageFiles(&client, folder / "", ManageFiles::DOWNLOAD)
+            .manage_all_reconstruction_files(reconstruction, 7);
+    };
+    reconstruction->generated3D = false;
+    EXPECT_EQ(observe(walk).message, "");
+    EXPECT_EQ(asked(), Texts{"0/Liver/x"});
+    reconstruction->generated3D = true;
+    EXPECT_THAT(observe(walk).message, HasSubstr("il sort du dossier racine : ../../mesh"));
+    EXPECT_EQ(asked(), Texts{"0/Liver/x"});
+}
+
 TEST_F(Walk, AnEmptyStoredPathNeverMakesAFileOfTheRoot)
 {
     acquisition->image->path.clear();

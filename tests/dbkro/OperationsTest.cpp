@@ -257,7 +257,7 @@ TEST(Operation, AFaultGivesItsMessageAndChangesNothing)
     }
 }
 
-TEST(Operation, AWriteRefusesATreeThatTheServiceCannotTake)
+TEST(Operation, RefusesATreeThatTheServiceCannotTake)
 {
     const std::string notStored = "Veuillez utiliser la fonction d'ajout de patient ou d'acquisition";
     const std::string patientNotStored =
@@ -270,6 +270,9 @@ TEST(Operation, AWriteRefusesATreeThatTheServiceCannotTake)
         bool needsTheService = false;
     };
     const Case cases[] = {
+        {"acquisitions", [](Stocked& s) { s.stored->studies[0]->parent = nullptr; },
+         "dbkro::getAcquisitionsOnlyList : impossible d'obtenir la liste des acquisitions. Cause : le study "
+         "n'appartient à aucun patient"},
         {"addPatient", [](Stocked& s) { addAcquisitionTo(s.newcomer->studies[0], 0); },
          "addPatient : Au-moins une acquisition dans la patient a son LaboID à 0. Veuillez corriger cela"},
         {"addAcquisition", [](Stocked& s) { firstAcquisition(s.extra)->laboID = 0; },

@@ -51,6 +51,39 @@ TEST_F(Session, AFaultGivesItsLinesAndItsReason)
     EXPECT_EQ(outcome.out + outcome.err, "CloseAllSessions ......Failed\n");
 }
 
+TEST_F(Session, AFaultThatEchoesTheIdentifierNeverShowsIt)
+{
+    const ScriptedService echoing([](const std::string& request) {
+        const auto has = [&](const char* text) { return request.find(text) != std::string::npos; };
+        if (has("<ns1:GetSession>"))
+            return RawResponder::http(ScriptedService::envelope(
+                "<GetSessionResponse><GetSessionResult>secret-42</GetSessionResult></GetSessionResponse>"));
+        if (has("<ns1:bTransactionOK>false"))
+            return RawResponder::http(ScriptedService::envelope("<CloseSessionResponse/>"));
+        return RawResponder::http(
+            ScriptedService::envelope(
+                "<e:Fault><e:Code><e:Value>e:Sender</e:Value></e:Code><e:Reason><e:Text>"
+                "no secret-42, nor secret-42</e:Text></e:Reason><e:Detail><x>secret-42</x>"
+                "</e:Detail></e:Fault>"),
+            500);
+    });
+    client.openSession(false);
+    const std::string masked = "no [identifiant de session], nor [identifiant de session]";
+    const auto expectMasked = [&](const Outcome& outcome, const std::string& message) {
+        EXPECT_EQ(outcome.message, message);
+        EXPECT_THAT(outcome.err + outcome.out, testing::Not(HasSubstr("secret")));
+    };
+    Outcome outcome = observe([&] { client.closeSession(true); });
+    expectMasked(outcome, closeFailed + masked);
+    EXPECT_THAT(outcome.err, HasSubstr(masked));
+    expectMasked(observe([&] { client.LaboIDExiste(7); }), "dbkro LaboIDExiste : erreur SOAP : " + masked);
+    expectMasked(observe([&] { client.closeAllSessions(); }),
+                 "dbkro closeAllSessions : erreur de fermetures des sessions. Cause : " + masked);
+    outcome = observe([&] { client.getLastError(); });
+    expectMasked(outcome, "");
+    EXPECT_THAT(outcome.err, HasSubstr("[identifiant de session]"));
+}
+
 TEST_F(Session, PostsSoap12ToTheEndpointWithTheOperationsAction)
 {
     const ScriptedService scripted(Script{});

@@ -169,6 +169,21 @@ TEST_F(Transfer, AFailedDownloadLeavesTheFormerFileAndNothingElse)
     expectFailure(observe(downloadToFullDisk), wrongSize);
 }
 
+TEST_F(Transfer, TheNextDownloadReplacesWhatAKilledOneLeftBeside)
+{
+    upload(std::string(150, 'x'));
+    const support::TempFolder outside;
+    outside.write("kept", "outside");
+    const std::string longName(250, 'n');
+    target.write(".f.part", "left by a killed download");
+    boost::filesystem::create_symlink(outside / "kept", target / ".g.part");
+    for (const std::string& file : {std::string("f"), std::string("g"), longName})
+        EXPECT_EQ(download(file).message, "");
+    const std::string bytes(150, 'x');
+    EXPECT_EQ(target.files(), (Files{{"f", bytes}, {"g", bytes}, {longName, bytes}}));
+    EXPECT_EQ(outside.files(), (Files{{"kept", "outside"}}));
+}
+
 TEST_F(Transfer, AnEmptyLastChunkEndsTheFile)
 {
     target.write("f", "former");

@@ -6,6 +6,7 @@
 #include <boost/date_time/posix_time/posix_time.hpp>
 #include <gmock/gmock.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 
@@ -16,151 +17,165 @@ using boost::make_shared;
 using boost::posix_time::ptime;
 using testing::ElementsAre;
 
-/// A field of a host object, with a value that no other field has.
+/// A field of a host object with two sets of values. A flag takes each of its values; any other value
+/// differs from that of every other field, from the other set's and from the defaults of host and model.
 template <class Host>
 struct Field {
-    std::function<void(Host&)> set;
-    std::function<void(const Host&)> expect;
+    std::function<void(Host&, int set)> fill;
+    std::function<void(const Host&, int set)> expect;
 };
 template <class Host>
 using Fields = std::vector<Field<Host>>;
 
-template <class Host, class Get, class Set, class Value>
-Field<Host> field(Get (Host::*get)() const, void (Host::*set)(Set), Value value)
+template <class Host, class Get, class Set, class First, class Second>
+Field<Host> field(Get (Host::*get)() const, void (Host::*setter)(Set), First first, Second second)
 {
-    const std::decay_t<Get> typed(value);
-    return {[=](Host& host) { (host.*set)(typed); },
-            [=](const Host& host) { EXPECT_EQ((host.*get)(), typed); }};
+    const std::array<std::decay_t<Get>, 2> values{std::decay_t<Get>(first), std::decay_t<Get>(second)};
+    return {[=](Host& host, int set) { (host.*setter)(values.at(set)); },
+            [=](const Host& host, int set) { EXPECT_EQ((host.*get)(), values.at(set)); }};
 }
 
 template <class Host>
-boost::shared_ptr<Host> filled(const Fields<Host>& fields)
+boost::shared_ptr<Host> filled(const Fields<Host>& fields, int set)
 {
     auto host = make_shared<Host>();
     for (const auto& field : fields)
-        field.set(*host);
+        field.fill(*host, set);
     return host;
 }
 
 template <class Host>
 boost::shared_ptr<Host> expectFilled(const boost::shared_ptr<qxTools::Object>& object,
-                                     const Fields<Host>& fields)
+                                     const Fields<Host>& fields, int set)
 {
     auto host = boost::dynamic_pointer_cast<Host>(object);
     for (const auto& field : fields)
-        field.expect(*host);
+        field.expect(*host, set);
     return host;
 }
 
-ptime at(int hour)
+ptime at(unsigned short day, int hour)
 {
-    return {{2004, 2, 29}, {hour, 5, 9}};
+    return {{2004, 2, day}, {hour, 5, 9}};
 }
 
 const Fields<Patient> patientFields = {
-    field(&Patient::getCRefName, &Patient::setCRefName, "Name"),
-    field(&Patient::getCRefFirstname, &Patient::setCRefFirstname, "Firstname"),
-    field(&Patient::getCRefIDDicom, &Patient::setCRefIDDicom, "IDDicom"),
-    field(&Patient::getCRefBirthdate, &Patient::setCRefBirthdate, ptime({1961, 4, 12})),
-    field(&Patient::getIsMale, &Patient::setIsMale, true),
-    field(&Patient::getDbID, &Patient::setDbID, 7),
+    field(&Patient::getCRefName, &Patient::setCRefName, "Name", "Name 2"),
+    field(&Patient::getCRefFirstname, &Patient::setCRefFirstname, "Firstname", "Firstname 2"),
+    field(&Patient::getCRefIDDicom, &Patient::setCRefIDDicom, "IDDicom", "IDDicom 2"),
+    field(&Patient::getCRefBirthdate, &Patient::setCRefBirthdate, ptime({1961, 4, 12}),
+          ptime({1999, 12, 31})),
+    field(&Patient::getIsMale, &Patient::setIsMale, true, false),
+    field(&Patient::getDbID, &Patient::setDbID, 7, 107),
 };
 
 const Fields<Study> studyFields = {
-    field(&Study::getCRefHospital, &Study::setCRefHospital, "Hospital"),
-    field(&Study::getCRefModality, &Study::setCRefModality, "Modality"),
-    field(&Study::getCRefAcquisitionZone, &Study::setCRefAcquisitionZone, "AcquisitionZone"),
-    field(&Study::getCRefRISId, &Study::setCRefRISId, "RISId"),
-    field(&Study::getCRefUID, &Study::setCRefUID, "UID"),
-    field(&Study::getDbID, &Study::setDbID, 13),
+    field(&Study::getCRefHospital, &Study::setCRefHospital, "Hospital", "Hospital 2"),
+    field(&Study::getCRefModality, &Study::setCRefModality, "Modality", "Modality 2"),
+    field(&Study::getCRefAcquisitionZone, &Study::setCRefAcquisitionZone, "AcquisitionZone",
+          "AcquisitionZone 2"),
+    field(&Study::getCRefRISId, &Study::setCRefRISId, "RISId", "RISId 2"),
+    field(&Study::getCRefUID, &Study::setCRefUID, "UID", "UID 2"),
+    field(&Study::getDbID, &Study::setDbID, 13, 113),
 };
 
+// The bits per pixel come back from the image's pixel type, which imageFields sets to match.
 const Fields<Acquisition> acquisitionFields = {
-    field(&Acquisition::getBitsPerPixel, &Acquisition::setBitsPerPixel, 16),
-    field(&Acquisition::getSliceThickness, &Acquisition::setSliceThickness, 15.5F),
-    field(&Acquisition::getAxe, &Acquisition::setAxe, 16),
-    field(&Acquisition::getUnsignedFlag, &Acquisition::setUnsignedFlag, true),
-    field(&Acquisition::getAcquisitionIndex, &Acquisition::setAcquisitionIndex, 18),
-    field(&Acquisition::getCRefImageType, &Acquisition::setCRefImageType, "ImageType"),
-    field(&Acquisition::getCRefImageFormat, &Acquisition::setCRefImageFormat, "ImageFormat"),
-    field(&Acquisition::getCRefCreationDate, &Acquisition::setCRefCreationDate, at(21)),
-    field(&Acquisition::getIsMain, &Acquisition::setIsMain, true),
-    field(&Acquisition::getIsNormalDir, &Acquisition::setIsNormalDir, false),
-    field(&Acquisition::getCRefUID, &Acquisition::setCRefUID, "UID"),
-    field(&Acquisition::getDbID, &Acquisition::setDbID, 25),
-    field(&Acquisition::getLaboID, &Acquisition::setLaboID, 26),
-    field(&Acquisition::getNetID, &Acquisition::setNetID, 27),
-    field(&Acquisition::getCRefDateSendToLaboAt, &Acquisition::setCRefDateSendToLaboAt, at(4)),
-    field(&Acquisition::getCRefDateReceiveFromLaboAt, &Acquisition::setCRefDateReceiveFromLaboAt, at(5)),
-    field(&Acquisition::getCRefDateSendToBDDAt, &Acquisition::setCRefDateSendToBDDAt, at(6)),
-    field(&Acquisition::getCRefDateDisponibilityAt, &Acquisition::setCRefDateDisponibilityAt, at(7)),
-    field(&Acquisition::getPatientSize, &Acquisition::setPatientSize, 32.25),
-    field(&Acquisition::getPatientWeight, &Acquisition::setPatientWeight, 33.25),
-    field(&Acquisition::getRadiations, &Acquisition::setRadiations, 34.25),
-    field(&Acquisition::getCRefMedicalPrinter, &Acquisition::setCRefMedicalPrinter, "MedicalPrinter"),
+    field(&Acquisition::getBitsPerPixel, &Acquisition::setBitsPerPixel, 16, 8),
+    field(&Acquisition::getSliceThickness, &Acquisition::setSliceThickness, 15.5F, 115.5F),
+    field(&Acquisition::getAxe, &Acquisition::setAxe, 16, 116),
+    field(&Acquisition::getUnsignedFlag, &Acquisition::setUnsignedFlag, true, false),
+    field(&Acquisition::getAcquisitionIndex, &Acquisition::setAcquisitionIndex, 18, 118),
+    field(&Acquisition::getCRefImageType, &Acquisition::setCRefImageType, "ImageType", "ImageType 2"),
+    field(&Acquisition::getCRefImageFormat, &Acquisition::setCRefImageFormat, "ImageFormat", "ImageFormat 2"),
+    field(&Acquisition::getCRefCreationDate, &Acquisition::setCRefCreationDate, at(29, 21), at(1, 22)),
+    field(&Acquisition::getIsMain, &Acquisition::setIsMain, true, false),
+    field(&Acquisition::getIsNormalDir, &Acquisition::setIsNormalDir, false, true),
+    field(&Acquisition::getCRefUID, &Acquisition::setCRefUID, "UID", "UID 2"),
+    field(&Acquisition::getDbID, &Acquisition::setDbID, 25, 125),
+    field(&Acquisition::getLaboID, &Acquisition::setLaboID, 26, 126),
+    field(&Acquisition::getNetID, &Acquisition::setNetID, 27, 127),
+    field(&Acquisition::getCRefDateSendToLaboAt, &Acquisition::setCRefDateSendToLaboAt, at(29, 4), at(2, 14)),
+    field(&Acquisition::getCRefDateReceiveFromLaboAt, &Acquisition::setCRefDateReceiveFromLaboAt, at(29, 5),
+          at(3, 15)),
+    field(&Acquisition::getCRefDateSendToBDDAt, &Acquisition::setCRefDateSendToBDDAt, at(29, 6), at(4, 16)),
+    field(&Acquisition::getCRefDateDisponibilityAt, &Acquisition::setCRefDateDisponibilityAt, at(29, 7),
+          at(5, 17)),
+    field(&Acquisition::getPatientSize, &Acquisition::setPatientSize, 32.25, 132.25),
+    field(&Acquisition::getPatientWeight, &Acquisition::setPatientWeight, 33.25, 133.25),
+    field(&Acquisition::getRadiations, &Acquisition::setRadiations, 34.25, 134.25),
+    field(&Acquisition::getCRefMedicalPrinter, &Acquisition::setCRefMedicalPrinter, "MedicalPrinter",
+          "MedicalPrinter 2"),
     field(&Acquisition::getCRefMedicalPrinterCorp, &Acquisition::setCRefMedicalPrinterCorp,
-          "MedicalPrinterCorp"),
-    field(&Acquisition::getCRefPatientPosition, &Acquisition::setCRefPatientPosition, "PatientPosition"),
+          "MedicalPrinterCorp", "MedicalPrinterCorp 2"),
+    field(&Acquisition::getCRefPatientPosition, &Acquisition::setCRefPatientPosition, "PatientPosition",
+          "PatientPosition 2"),
 };
 
 const Fields<Reconstruction> reconstructionFields = {
-    field(&Reconstruction::getIsVisible, &Reconstruction::setIsVisible, true),
+    field(&Reconstruction::getIsVisible, &Reconstruction::setIsVisible, true, false),
     field(&Reconstruction::getCRefReconstructionFormat, &Reconstruction::setCRefReconstructionFormat,
-          "ReconstructionFormat"),
-    field(&Reconstruction::getCRefOrganName, &Reconstruction::setCRefOrganName, "OrganName"),
-    field(&Reconstruction::getCRefStructureType, &Reconstruction::setCRefStructureType, "StructureType"),
-    field(&Reconstruction::getIsClosed, &Reconstruction::setIsClosed, true),
-    field(&Reconstruction::getIsAutomatic, &Reconstruction::setIsAutomatic, true),
-    field(&Reconstruction::getAvgVolume, &Reconstruction::setAvgVolume, 44.25),
-    field(&Reconstruction::getVolStdDeviation, &Reconstruction::setVolStdDeviation, 45.25),
-    field(&Reconstruction::getVolPctConfidence, &Reconstruction::setVolPctConfidence, 46.25),
+          "ReconstructionFormat", "ReconstructionFormat 2"),
+    field(&Reconstruction::getCRefOrganName, &Reconstruction::setCRefOrganName, "OrganName", "OrganName 2"),
+    field(&Reconstruction::getCRefStructureType, &Reconstruction::setCRefStructureType, "StructureType",
+          "StructureType 2"),
+    field(&Reconstruction::getIsClosed, &Reconstruction::setIsClosed, true, false),
+    field(&Reconstruction::getIsAutomatic, &Reconstruction::setIsAutomatic, true, false),
+    field(&Reconstruction::getAvgVolume, &Reconstruction::setAvgVolume, 44.25, 144.25),
+    field(&Reconstruction::getVolStdDeviation, &Reconstruction::setVolStdDeviation, 45.25, 145.25),
+    field(&Reconstruction::getVolPctConfidence, &Reconstruction::setVolPctConfidence, 46.25, 146.25),
     field(&Reconstruction::getCRefReconstructionTime, &Reconstruction::setCRefReconstructionTime,
-          "ReconstructionTime"),
-    field(&Reconstruction::getMaskGenerated, &Reconstruction::setMaskGenerated, true),
-    field(&Reconstruction::getLevel, &Reconstruction::setLevel, 49),
-    field(&Reconstruction::getLabel, &Reconstruction::setLabel, 50),
-    field(&Reconstruction::getGenerated3D, &Reconstruction::setGenerated3D, true),
-    field(&Reconstruction::getCRefType3D, &Reconstruction::setCRefType3D, "Type3D"),
-    field(&Reconstruction::getCRefPath, &Reconstruction::setCRefPath, "0/Path"),
-    field(&Reconstruction::getDbID, &Reconstruction::setDbID, 54),
+          "ReconstructionTime", "ReconstructionTime 2"),
+    field(&Reconstruction::getMaskGenerated, &Reconstruction::setMaskGenerated, true, false),
+    field(&Reconstruction::getLevel, &Reconstruction::setLevel, 49, 149),
+    field(&Reconstruction::getLabel, &Reconstruction::setLabel, 50, 150),
+    field(&Reconstruction::getGenerated3D, &Reconstruction::setGenerated3D, true, false),
+    field(&Reconstruction::getCRefType3D, &Reconstruction::setCRefType3D, "Type3D", "Type3D 2"),
+    field(&Reconstruction::getCRefPath, &Reconstruction::setCRefPath, "0/Path", "1/Path 2"),
+    field(&Reconstruction::getDbID, &Reconstruction::setDbID, 54, 154),
 };
 
 const Fields<Image> imageFields = {
-    field(&Image::getDimension, &Image::setDimension, 3),
-    field(&Image::getPixelType, &Image::setPixelType, qxTools::makeDynamicType<short>()),
-    field(&Image::getCRefOrigin, &Image::setCRefOrigin, std::vector<double>{4, -2, 7}),
-    field(&Image::getCRefSpacing, &Image::setCRefSpacing, std::vector{0.5, 0.75, 2.0}),
-    field(&Image::getCRefSize, &Image::setCRefSize, std::vector{2, 3, 4}),
-    field(&Image::getCRefFilename, &Image::setCRefFilename, "0/Filename"),
-    field(&Image::getWindowCenter, &Image::setWindowCenter, 61.25),
-    field(&Image::getWindowWidth, &Image::setWindowWidth, 62.25),
-    field(&Image::getRescaleIntercept, &Image::setRescaleIntercept, 63.25),
+    field(&Image::getDimension, &Image::setDimension, 3, 3),
+    field(&Image::getPixelType, &Image::setPixelType, qxTools::makeDynamicType<short>(),
+          qxTools::makeDynamicType<char>()),
+    field(&Image::getCRefOrigin, &Image::setCRefOrigin, std::vector<double>{4, -2, 7},
+          std::vector<double>{-5, 3, 1}),
+    field(&Image::getCRefSpacing, &Image::setCRefSpacing, std::vector{0.5, 0.75, 2.0},
+          std::vector{1.5, 0.25, 3.0}),
+    field(&Image::getCRefSize, &Image::setCRefSize, std::vector{2, 3, 4}, std::vector{9, 8, 1}),
+    field(&Image::getCRefFilename, &Image::setCRefFilename, "0/Filename", "1/Filename 2"),
+    field(&Image::getWindowCenter, &Image::setWindowCenter, 61.25, 161.25),
+    field(&Image::getWindowWidth, &Image::setWindowWidth, 62.25, 162.25),
+    field(&Image::getRescaleIntercept, &Image::setRescaleIntercept, 63.25, 163.25),
 };
 
 const Fields<DictionaryOrgan> organFields = {
-    field(&DictionaryOrgan::getCRefStructureType, &DictionaryOrgan::setCRefStructureType, "StructureType"),
-    field(&DictionaryOrgan::getCRefSALabel, &DictionaryOrgan::setCRefSALabel, "SALabel"),
+    field(&DictionaryOrgan::getCRefStructureType, &DictionaryOrgan::setCRefStructureType, "StructureType",
+          "StructureType 2"),
+    field(&DictionaryOrgan::getCRefSALabel, &DictionaryOrgan::setCRefSALabel, "SALabel", "SALabel 2"),
     field(&DictionaryOrgan::getCRefBelongsTo, &DictionaryOrgan::setCRefBelongsTo,
-          std::vector<std::string>{"Abdomen", "Trunk"}),
-    field(&DictionaryOrgan::getIsMedicalStructure, &DictionaryOrgan::setIsMedicalStructure, false),
-    field(&DictionaryOrgan::getAOColor, &DictionaryOrgan::setAOColor, 68),
-    field(&DictionaryOrgan::getAvgVolume, &DictionaryOrgan::setAvgVolume, 69.25),
-    field(&DictionaryOrgan::getVolStdDeviation, &DictionaryOrgan::setVolStdDeviation, 70.25),
-    field(&DictionaryOrgan::getNbExams, &DictionaryOrgan::setNbExams, 71),
-    field(&DictionaryOrgan::getCRefPosition, &DictionaryOrgan::setCRefPosition, "Position"),
-    field(&DictionaryOrgan::getCRefIconPath, &DictionaryOrgan::setCRefIconPath, "0/IconPath"),
-    field(&DictionaryOrgan::getRed, &DictionaryOrgan::setRed, 74.25),
-    field(&DictionaryOrgan::getGreen, &DictionaryOrgan::setGreen, 75.25),
-    field(&DictionaryOrgan::getBlue, &DictionaryOrgan::setBlue, 76.25),
-    field(&DictionaryOrgan::getCRefTexturePath, &DictionaryOrgan::setCRefTexturePath, "0/TexturePath"),
-    field(&DictionaryOrgan::getAvgTriangleNb, &DictionaryOrgan::setAvgTriangleNb, 78),
-    field(&DictionaryOrgan::getSegMin, &DictionaryOrgan::setSegMin, 79.25),
-    field(&DictionaryOrgan::getSegMax, &DictionaryOrgan::setSegMax, 80.25),
-    field(&DictionaryOrgan::getCRefModality, &DictionaryOrgan::setCRefModality, "Modality"),
-    field(&DictionaryOrgan::getSurfaceElasticity, &DictionaryOrgan::setSurfaceElasticity, 82.25),
-    field(&DictionaryOrgan::getSurfaceRupture, &DictionaryOrgan::setSurfaceRupture, 83.25),
-    field(&DictionaryOrgan::getInteriorRupture, &DictionaryOrgan::setInteriorRupture, 84.25),
-    field(&DictionaryOrgan::getCRefComment, &DictionaryOrgan::setCRefComment, "Comment"),
+          std::vector<std::string>{"Abdomen", "Trunk"}, std::vector<std::string>{"Head", "Neck", "Body"}),
+    field(&DictionaryOrgan::getIsMedicalStructure, &DictionaryOrgan::setIsMedicalStructure, false, true),
+    field(&DictionaryOrgan::getAOColor, &DictionaryOrgan::setAOColor, 68, 168),
+    field(&DictionaryOrgan::getAvgVolume, &DictionaryOrgan::setAvgVolume, 69.25, 169.25),
+    field(&DictionaryOrgan::getVolStdDeviation, &DictionaryOrgan::setVolStdDeviation, 70.25, 170.25),
+    field(&DictionaryOrgan::getNbExams, &DictionaryOrgan::setNbExams, 71, 171),
+    field(&DictionaryOrgan::getCRefPosition, &DictionaryOrgan::setCRefPosition, "Position", "Position 2"),
+    field(&DictionaryOrgan::getCRefIconPath, &DictionaryOrgan::setCRefIconPath, "0/IconPath", "1/IconPath 2"),
+    field(&DictionaryOrgan::getRed, &DictionaryOrgan::setRed, 74.25, 174.25),
+    field(&DictionaryOrgan::getGreen, &DictionaryOrgan::setGreen, 75.25, 175.25),
+    field(&DictionaryOrgan::getBlue, &DictionaryOrgan::setBlue, 76.25, 176.25),
+    field(&DictionaryOrgan::getCRefTexturePath, &DictionaryOrgan::setCRefTexturePath, "0/TexturePath",
+          "1/TexturePath 2"),
+    field(&DictionaryOrgan::getAvgTriangleNb, &DictionaryOrgan::setAvgTriangleNb, 78, 178),
+    field(&DictionaryOrgan::getSegMin, &DictionaryOrgan::setSegMin, 79.25, 179.25),
+    field(&DictionaryOrgan::getSegMax, &DictionaryOrgan::setSegMax, 80.25, 180.25),
+    field(&DictionaryOrgan::getCRefModality, &DictionaryOrgan::setCRefModality, "Modality", "Modality 2"),
+    field(&DictionaryOrgan::getSurfaceElasticity, &DictionaryOrgan::setSurfaceElasticity, 82.25, 182.25),
+    field(&DictionaryOrgan::getSurfaceRupture, &DictionaryOrgan::setSurfaceRupture, 83.25, 183.25),
+    field(&DictionaryOrgan::getInteriorRupture, &DictionaryOrgan::setInteriorRupture, 84.25, 184.25),
+    field(&DictionaryOrgan::getCRefComment, &DictionaryOrgan::setCRefComment, "Comment", "Comment 2"),
 };
 
 template <class Model>
@@ -171,46 +186,153 @@ std::unique_ptr<Model> owned(Model* model)
 
 TEST(Converters, EveryCarriedFieldSurvivesTheTripThroughTheModel)
 {
-    auto acquisition = filled(acquisitionFields);
-    acquisition->setImage(filled(imageFields));
-    acquisition->getImage()->setBuffer(new char[48]);
-    acquisition->setStructAnat(filled(imageFields));
-    auto reconstruction = filled(reconstructionFields);
-    reconstruction->setImage(filled(imageFields));
-    Color& color = reconstruction->getMaterial()->ambient();
-    std::tie(color.red(), color.green(), color.blue(), color.alpha()) = std::tuple(0.1F, 0.2F, 0.3F, 0.25F);
-    acquisition->addReconstruction(reconstruction);
-    auto study = filled(studyFields);
-    study->addAcquisition(acquisition);
-    auto patient = filled(patientFields);
-    patient->addStudy(study);
+    struct Set {
+        const char* birthdate;
+        const char* pixelType;
+        std::array<float, 4> color;
+        float alphaBack;
+    };
+    const Set sets[] = {{"19610412", "short int", {0.1F, 0.2F, 0.3F, 0.25F}, 0.75F},
+                        {"19991231", "char", {0.6F, 0.7F, 0.8F, 0.125F}, 0.875F}};
+    for (int set : {0, 1}) {
+        SCOPED_TRACE(set);
+        auto acquisition = filled(acquisitionFields, set);
+        acquisition->setImage(filled(imageFields, set));
+        acquisition->getImage()->setBuffer(new char[48]);
+        acquisition->setStructAnat(filled(imageFields, set));
+        auto reconstruction = filled(reconstructionFields, set);
+        reconstruction->setImage(filled(imageFields, set));
+        Color& color = reconstruction->getMaterial()->ambient();
+        const auto [red, green, blue, alpha] = sets[set].color;
+        std::tie(color.red(), color.green(), color.blue(), color.alpha()) =
+            std::tuple(red, green, blue, alpha);
+        acquisition->addReconstruction(reconstruction);
+        auto study = filled(studyFields, set);
+        study->addAcquisition(acquisition);
+        auto patient = filled(patientFields, set);
+        patient->addStudy(study);
 
+        const auto model = owned(kro::convertToKroPatient(patient));
+        kro::CAcquisition* converted = model->studies.at(0)->acquisitions.at(0);
+        EXPECT_EQ(converted->parent->parent, model.get());
+        EXPECT_EQ(model->birthdate, sets[set].birthdate);
+        EXPECT_EQ(converted->image->pixelType, sets[set].pixelType);
+        EXPECT_TRUE(converted->reconstructions.empty());
+        converted->reconstructions.push_back(nullptr);
+        EXPECT_EQ(
+            kro::adopt(converted->reconstructions, kro::convertToKroReconstruction(reconstruction, converted))
+                ->alpha,
+            alpha);
+        converted->parent->acquisitions.insert(converted->parent->acquisitions.begin(), nullptr);
+        model->studies.insert(model->studies.begin(), nullptr);
+
+        const auto patientBack = expectFilled(kro::convertToDataPatient(model.get()), patientFields, set);
+        const auto studyBack = expectFilled(*patientBack->getStudies().first, studyFields, set);
+        const auto acquisitionBack =
+            expectFilled(*studyBack->getAcquisitions().first, acquisitionFields, set);
+        EXPECT_EQ(expectFilled(acquisitionBack->getImage(), imageFields, set)->getBuffer(),
+                  acquisition->getImage()->getBuffer());
+        expectFilled(acquisitionBack->getStructAnat(), imageFields, set);
+        const auto reconstructionBack =
+            expectFilled(*acquisitionBack->getReconstructions().first, reconstructionFields, set);
+        expectFilled(reconstructionBack->getImage(), imageFields, set);
+        const Color& back = reconstructionBack->getMaterial()->ambient();
+        EXPECT_THAT((std::vector{back.red(), back.green(), back.blue(), back.alpha()}),
+                    ElementsAre(red, green, blue, sets[set].alphaBack));
+    }
+}
+
+/// The UIDs of the studies and acquisitions, each study's after a colon.
+std::string uidsOf(const kro::CPatient& patient)
+{
+    std::string text;
+    for (const kro::CStudy* study : patient.studies) {
+        EXPECT_EQ(study->parent, &patient);
+        text += study->uid + ':';
+        for (const kro::CAcquisition* acquisition : study->acquisitions) {
+            EXPECT_EQ(acquisition->parent, study);
+            text += ' ' + acquisition->uid;
+        }
+        text += "; ";
+    }
+    return text;
+}
+
+std::string uidsOf(const Patient& patient)
+{
+    std::string text;
+    for (auto entry = patient.getStudies().first; entry != patient.getStudies().second; ++entry) {
+        const auto& study = dynamic_cast<const Study&>(**entry);
+        text += study.getCRefUID() + ':';
+        for (auto child = study.getAcquisitions().first; child != study.getAcquisitions().second; ++child)
+            text += ' ' + dynamic_cast<const Acquisition&>(**child).getCRefUID();
+        text += "; ";
+    }
+    return text;
+}
+
+TEST(Converters, ChildrenKeepTheirOrderBothWays)
+{
+    auto patient = make_shared<Patient>();
+    for (const std::vector<const char*>& uids : {std::vector{"S", "A", "B", "C"}, std::vector{"T", "D"}}) {
+        auto study = make_shared<Study>();
+        study->setCRefUID(uids[0]);
+        for (std::size_t i = 1; i < uids.size(); ++i) {
+            auto acquisition = make_shared<Acquisition>();
+            acquisition->setCRefUID(uids[i]);
+            study->addAcquisition(acquisition);
+        }
+        patient->addStudy(study);
+    }
     const auto model = owned(kro::convertToKroPatient(patient));
-    kro::CAcquisition* converted = model->studies.at(0)->acquisitions.at(0);
-    EXPECT_EQ(converted->parent->parent, model.get());
-    EXPECT_EQ(model->birthdate, "19610412");
-    EXPECT_EQ(converted->image->pixelType, "short int");
-    EXPECT_TRUE(converted->reconstructions.empty());
-    converted->reconstructions.push_back(nullptr);
-    EXPECT_EQ(
-        kro::adopt(converted->reconstructions, kro::convertToKroReconstruction(reconstruction, converted))
-            ->alpha,
-        0.25);
-    converted->parent->acquisitions.insert(converted->parent->acquisitions.begin(), nullptr);
-    model->studies.insert(model->studies.begin(), nullptr);
+    EXPECT_EQ(uidsOf(*model), "S: A B C; T: D; ");
+    EXPECT_EQ(uidsOf(*kro::convertToDataPatient(model.get())), "S: A B C; T: D; ");
 
-    const auto patientBack = expectFilled(kro::convertToDataPatient(model.get()), patientFields);
-    const auto studyBack = expectFilled(*patientBack->getStudies().first, studyFields);
-    const auto acquisitionBack = expectFilled(*studyBack->getAcquisitions().first, acquisitionFields);
-    EXPECT_EQ(expectFilled(acquisitionBack->getImage(), imageFields)->getBuffer(),
-              acquisition->getImage()->getBuffer());
-    expectFilled(acquisitionBack->getStructAnat(), imageFields);
-    const auto reconstructionBack =
-        expectFilled(*acquisitionBack->getReconstructions().first, reconstructionFields);
-    expectFilled(reconstructionBack->getImage(), imageFields);
-    const Color& back = reconstructionBack->getMaterial()->ambient();
-    EXPECT_THAT((std::vector{back.red(), back.green(), back.blue(), back.alpha()}),
-                ElementsAre(0.1F, 0.2F, 0.3F, 0.75F));
+    kro::CAcquisition* acquisition = model->studies.at(0)->acquisitions.at(0);
+    for (const char* organ : {"Liver", "Lung", "Kidney"})
+        kro::adopt(acquisition->reconstructions,
+                   new kro::CReconstruction(true, 0, 0, 0, 0, "", organ, acquisition, ""));
+    std::vector<std::string> organs;
+    const auto host = kro::convertToDataAcquisition(acquisition);
+    const auto reconstructions = host->getReconstructions();
+    for (auto entry = reconstructions.first; entry != reconstructions.second; ++entry)
+        organs.push_back(dynamic_cast<const Reconstruction&>(**entry).getCRefOrganName());
+    EXPECT_THAT(organs, ElementsAre("Liver", "Lung", "Kidney"));
+}
+
+TEST(Converters, ADatabaseIdentifierBelowZeroMeansNoneExceptForAReconstruction)
+{
+    const std::pair<int, int> cases[] = {{-7, -1}, {-1, -1}, {0, 0}, {1, 1}};
+    for (const auto& [hostId, modelId] : cases) {
+        SCOPED_TRACE(hostId);
+        auto acquisition = make_shared<Acquisition>();
+        acquisition->setDbID(hostId);
+        auto study = make_shared<Study>();
+        study->setDbID(hostId);
+        study->addAcquisition(acquisition);
+        auto patient = make_shared<Patient>();
+        patient->setDbID(hostId);
+        patient->addStudy(study);
+        const auto model = owned(kro::convertToKroPatient(patient));
+        kro::CStudy* studyModel = model->studies.at(0);
+        kro::CAcquisition* acquisitionModel = studyModel->acquisitions.at(0);
+        EXPECT_EQ(std::tuple(model->dbID, studyModel->dbID, acquisitionModel->dbID),
+                  std::tuple(modelId, modelId, modelId));
+
+        // The way back passes any identifier unchanged.
+        model->dbID = studyModel->dbID = acquisitionModel->dbID = hostId;
+        const auto patientBack = kro::convertToDataPatient(model.get());
+        const auto& studyBack = dynamic_cast<const Study&>(**patientBack->getStudies().first);
+        EXPECT_EQ(std::tuple(patientBack->getDbID(), studyBack.getDbID(),
+                             dynamic_cast<const Acquisition&>(**studyBack.getAcquisitions().first).getDbID()),
+                  std::tuple(hostId, hostId, hostId));
+
+        auto reconstruction = make_shared<Reconstruction>();
+        reconstruction->setDbID(hostId);
+        const auto organ = owned(kro::convertToKroReconstruction(reconstruction, nullptr));
+        EXPECT_EQ(organ->dbID, hostId);
+        EXPECT_EQ(kro::convertToDataReconstruction(organ.get())->getDbID(), hostId);
+    }
 }
 
 TEST(Converters, AConvertedImageOnlyBorrowsThePixels)
@@ -283,7 +405,7 @@ TEST(Converters, AReconstructionWithoutImageHasNoMaskButFindsItsOrgan)
 {
     kro::DictionaryOrgan::m_vectAllOrgans.assign(2, {});
     kro::DictionaryOrgan::m_vectAllOrgans[1].structureType = "StructureType";
-    const auto model = owned(kro::convertToKroReconstruction(filled(reconstructionFields), nullptr));
+    const auto model = owned(kro::convertToKroReconstruction(filled(reconstructionFields, 0), nullptr));
     EXPECT_FALSE(model->maskGenerated);
     EXPECT_EQ(model->dictionaryOrgan.get(), &kro::DictionaryOrgan::m_vectAllOrgans[1]);
 }
@@ -301,24 +423,34 @@ TEST(Converters, AHostChildOfAnotherTypeIsRefused)
                     "Element 1 of the host's list is not a data::Acquisition"));
 }
 
-TEST(Converters, TheDictionaryIsReplacedWholeOrNotAtAll)
+TEST(Converters, TheDictionaryIsReplacedWholeInTheHostsOrderOrNotAtAll)
 {
     auto& organs = kro::DictionaryOrgan::m_vectAllOrgans;
     organs.assign(3, {});
-    auto organ = filled(organFields);
-    organ->setAlpha(0.25);
     auto dictionary = make_shared<Dictionary>();
-    dictionary->setDictionaryOrgan(organ);
+    for (int set : {0, 1}) {
+        auto organ = filled(organFields, set);
+        organ->setAlpha(set ? 0.125 : 0.25);
+        dictionary->setDictionaryOrgan(organ);
+    }
     kro::convertToKroDictionary(dictionary);
-    ASSERT_EQ(organs.size(), 1u);
-    EXPECT_EQ(
-        expectFilled(*kro::convertToDataDictionary()->getDictionaryOrgans().first, organFields)->getAlpha(),
-        0.75);
+    ASSERT_EQ(organs.size(), 2u);
+    EXPECT_EQ(std::pair(organs[0].alpha, organs[1].alpha), std::pair(0.75, 0.875));
+    const auto host = kro::convertToDataDictionary();
+    const auto back = host->getDictionaryOrgans();
+    ASSERT_EQ(back.second - back.first, 2);
+    for (int set : {0, 1}) {
+        SCOPED_TRACE(set);
+        EXPECT_EQ(expectFilled(back.first[set], organFields, set)->getAlpha(), organs[set].alpha);
+    }
 
-    organs.assign(3, {});
     dictionary->setDictionaryOrgan(make_shared<Study>());
     EXPECT_THROW(kro::convertToKroDictionary(dictionary), std::invalid_argument);
-    EXPECT_EQ(organs.size(), 3u);
+    EXPECT_EQ(organs.size(), 2u);
+    kro::convertToKroDictionary(make_shared<Dictionary>());
+    EXPECT_TRUE(organs.empty());
+    const auto none = kro::convertToDataDictionary();
+    EXPECT_EQ(none->getDictionaryOrgans().first, none->getDictionaryOrgans().second);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include <clocale>
 #include <cmath>
+#include <functional>
+#include <tuple>
 
 namespace {
 
@@ -238,6 +240,220 @@ TEST(Writers, ChunkUpload)
         expectSent(soap_call___ns2__UploadFile, soap_call___ns3__UploadFile, request, "UploadFile",
                    each("ui32UID", "4294967295") + each("sRelativeFilePath", path) + xml +
                        each("iTotalFileSize", "4") + each("bEnd", "true"));
+    }
+}
+
+/// Fills a request of one operation and checks what both bindings send for it.
+template <class Request, class Stub, class Fill>
+std::function<void(const std::string&, const std::string&)> sending(Stub first, Stub second, Fill fill)
+{
+    return [=](const std::string& operation, const std::string& content) {
+        Request request;
+        fill(request);
+        expectSent(first, second, request, operation, content);
+    };
+}
+
+TEST(Writers, EveryRequestHasItsFieldsInTheirOrder)
+{
+    std::string session = "s-1";
+    std::string name = "Dupont";
+    std::string firstname = "Jean";
+    std::string birthdate = "19700131";
+    std::string hospital = "North";
+    std::string path = "0/a.gz";
+    unsigned char bytes[] = {'a', 'b', 'c'};
+    xsd__base64Binary chunk;
+    chunk.__ptr = bytes;
+    chunk.__size = 3;
+    ns1__WSPatient patient;
+    patient.ObjectID = 5;
+    patient.ContainerIndex = 3;
+    patient.Name = &name;
+    patient.Sex = 2;
+    ns1__WSStudy study;
+    study.ObjectID = 6;
+    study.ContainerIndex = 4;
+    study.Hopital = &hospital;
+    ns1__ArrayOfUnsignedInt laboIDs;
+    laboIDs.items = {7, 4294967295};
+    ns1__ArrayOfString criteria;
+    criteria.items = {"Name", "like", "Du%"};
+
+    const std::string sessionXml = "<ns1:sSessionId>s-1</ns1:sSessionId>";
+    const std::string identityXml = "<ns1:Name>Dupont</ns1:Name><ns1:FirstName>Jean</"
+                                    "ns1:FirstName><ns1:Birthdate>19700131</ns1:Birthdate>";
+    const std::string patientXml = "<ns1:ObjectID>5</ns1:ObjectID><ns1:ContainerIndex>3</ns1:ContainerIndex>"
+                                   "<ns1:Name>Dupont</ns1:Name><ns1:Sex>2</ns1:Sex>";
+    const auto withSession = [&](auto& request) { request.sSessionId = &session; };
+    const auto withIdentity = [&](auto& request) {
+        withSession(request);
+        request.Name = &name;
+        request.FirstName = &firstname;
+        request.Birthdate = &birthdate;
+    };
+    const auto withPatient = [&](auto& request) {
+        withSession(request);
+        request.wsPatient = &patient;
+    };
+    const auto nothing = [](auto&) {};
+
+    const std::tuple<const char*, std::function<void(const std::string&, const std::string&)>, std::string>
+        requests[] = {
+            {"EnableLog",
+             sending<_ns1__EnableLog>(soap_call___ns2__EnableLog, soap_call___ns3__EnableLog, nothing), ""},
+            {"DisableLog",
+             sending<_ns1__DisableLog>(soap_call___ns2__DisableLog, soap_call___ns3__DisableLog, nothing),
+             ""},
+            {"GetSession",
+             sending<_ns1__GetSession>(soap_call___ns2__GetSession, soap_call___ns3__GetSession,
+                                       [](auto& request) { request.bCreateTransaction = true; }),
+             "<ns1:bCreateTransaction>true</ns1:bCreateTransaction>"},
+            {"CloseSession",
+             sending<_ns1__CloseSession>(soap_call___ns2__CloseSession, soap_call___ns3__CloseSession,
+                                         [&](auto& request) {
+                                             withSession(request);
+                                             request.bTransactionOK = true;
+                                         }),
+             sessionXml + "<ns1:bTransactionOK>true</ns1:bTransactionOK>"},
+            {"CloseAllSessions",
+             sending<_ns1__CloseAllSessions>(soap_call___ns2__CloseAllSessions,
+                                             soap_call___ns3__CloseAllSessions, nothing),
+             ""},
+            {"GetAllSessions",
+             sending<_ns1__GetAllSessions>(soap_call___ns2__GetAllSessions, soap_call___ns3__GetAllSessions,
+                                           nothing),
+             ""},
+            {"AddPatientToDB",
+             sending<_ns1__AddPatientToDB>(soap_call___ns2__AddPatientToDB, soap_call___ns3__AddPatientToDB,
+                                           withPatient),
+             sessionXml + "<ns1:wsPatient xsi:type=\"ns1:WSPatient\">" + patientXml + "</ns1:wsPatient>"},
+            {"GetPatientFromDB",
+             sending<_ns1__GetPatientFromDB>(soap_call___ns2__GetPatientFromDB,
+                                             soap_call___ns3__GetPatientFromDB, withIdentity),
+             sessionXml + identityXml},
+            {"UpdateDB",
+             sending<_ns1__UpdateDB>(soap_call___ns2__UpdateDB, soap_call___ns3__UpdateDB,
+                                     [&](auto& request) {
+                                         withPatient(request);
+                                         request.bDeleteAcqs = true;
+                                         request.arUIDs = &laboIDs;
+                                     }),
+             sessionXml + "<ns1:wsPatient xsi:type=\"ns1:WSPatient\">" + patientXml +
+                 "</ns1:wsPatient><ns1:bDeleteAcqs>true</ns1:bDeleteAcqs><ns1:arUIDs "
+                 "xsi:type=\"ns1:ArrayOfUnsignedInt\"><ns1:unsignedInt>7</ns1:unsignedInt><ns1:unsignedInt>"
+                 "4294967295</ns1:unsignedInt></ns1:arUIDs>"},
+            {"DeletePatientFromDB",
+             sending<_ns1__DeletePatientFromDB>(soap_call___ns2__DeletePatientFromDB,
+                                                soap_call___ns3__DeletePatientFromDB, withPatient),
+             sessionXml + "<ns1:wsPatient xsi:type=\"ns1:WSPatient\">" + patientXml + "</ns1:wsPatient>"},
+            {"DeletePatientFromDB2",
+             sending<_ns1__DeletePatientFromDB2>(soap_call___ns2__DeletePatientFromDB2,
+                                                 soap_call___ns3__DeletePatientFromDB2, withIdentity),
+             sessionXml + identityXml},
+            {"GetAcquisitionFromDB",
+             sending<_ns1__GetAcquisitionFromDB>(soap_call___ns2__GetAcquisitionFromDB,
+                                                 soap_call___ns3__GetAcquisitionFromDB,
+                                                 [&](auto& request) {
+                                                     withSession(request);
+                                                     request.ui32UID = 8;
+                                                     request.bWithChilds = true;
+                                                 }),
+             sessionXml + "<ns1:ui32UID>8</ns1:ui32UID><ns1:bWithChilds>true</ns1:bWithChilds>"
+                          "<ns1:bAllAcquisitions>false</ns1:bAllAcquisitions>"},
+            {"DeleteAcquisitionDataFromDB",
+             sending<_ns1__DeleteAcquisitionDataFromDB>(soap_call___ns2__DeleteAcquisitionDataFromDB,
+                                                        soap_call___ns3__DeleteAcquisitionDataFromDB,
+                                                        [&](auto& request) {
+                                                            withSession(request);
+                                                            request.ui32UID = 9;
+                                                            request.sHopital = &hospital;
+                                                        }),
+             sessionXml + "<ns1:ui32UID>9</ns1:ui32UID><ns1:sHopital>North</ns1:sHopital>"},
+            {"DownloadFile",
+             sending<_ns1__DownloadFile>(soap_call___ns2__DownloadFile, soap_call___ns3__DownloadFile,
+                                         [&](auto& request) {
+                                             withSession(request);
+                                             request.ui32UID = 10;
+                                             request.sRelativeFilePath = &path;
+                                             request.iCurIndex = 120;
+                                         }),
+             sessionXml + "<ns1:ui32UID>10</ns1:ui32UID><ns1:sRelativeFilePath>0/a.gz</ns1:sRelativeFilePath>"
+                          "<ns1:iCurIndex>120</ns1:iCurIndex>"},
+            {"UploadFile",
+             sending<_ns1__UploadFile>(soap_call___ns2__UploadFile, soap_call___ns3__UploadFile,
+                                       [&](auto& request) {
+                                           withSession(request);
+                                           request.ui32UID = 11;
+                                           request.sRelativeFilePath = &path;
+                                           request.arData = &chunk;
+                                           request.iTotalFileSize = 300;
+                                           request.bEnd = true;
+                                       }),
+             sessionXml + "<ns1:ui32UID>11</ns1:ui32UID><ns1:sRelativeFilePath>0/a.gz</ns1:sRelativeFilePath>"
+                          "<ns1:arData>YWJj</ns1:arData><ns1:iTotalFileSize>300</ns1:iTotalFileSize>"
+                          "<ns1:bEnd>true</ns1:bEnd>"},
+            {"GetAllPatients",
+             sending<_ns1__GetAllPatients>(soap_call___ns2__GetAllPatients, soap_call___ns3__GetAllPatients,
+                                           withSession),
+             sessionXml},
+            {"GetSelectedPatients",
+             sending<_ns1__GetSelectedPatients>(soap_call___ns2__GetSelectedPatients,
+                                                soap_call___ns3__GetSelectedPatients,
+                                                [&](auto& request) {
+                                                    withSession(request);
+                                                    request.arCriterias = &criteria;
+                                                }),
+             sessionXml + "<ns1:arCriterias xsi:type=\"ns1:ArrayOfString\"><ns1:string>Name</ns1:string>"
+                          "<ns1:string>like</ns1:string><ns1:string>Du%</ns1:string></ns1:arCriterias>"},
+            {"GetAllPatientsOnly",
+             sending<_ns1__GetAllPatientsOnly>(soap_call___ns2__GetAllPatientsOnly,
+                                               soap_call___ns3__GetAllPatientsOnly, withSession),
+             sessionXml},
+            {"GetAllStudiesOfPatient",
+             sending<_ns1__GetAllStudiesOfPatient>(soap_call___ns2__GetAllStudiesOfPatient,
+                                                   soap_call___ns3__GetAllStudiesOfPatient,
+                                                   [&](auto& request) {
+                                                       withSession(request);
+                                                       request.wsPat = &patient;
+                                                   }),
+             sessionXml + "<ns1:wsPat xsi:type=\"ns1:WSPatient\">" + patientXml + "</ns1:wsPat>"},
+            {"GetAllAcquisitionsOfStudy",
+             sending<_ns1__GetAllAcquisitionsOfStudy>(soap_call___ns2__GetAllAcquisitionsOfStudy,
+                                                      soap_call___ns3__GetAllAcquisitionsOfStudy,
+                                                      [&](auto& request) {
+                                                          withSession(request);
+                                                          request.wsStudy = &study;
+                                                      }),
+             sessionXml +
+                 "<ns1:wsStudy xsi:type=\"ns1:WSStudy\"><ns1:ObjectID>6</ns1:ObjectID>"
+                 "<ns1:ContainerIndex>4</ns1:ContainerIndex><ns1:Hopital>North</ns1:Hopital></ns1:wsStudy>"},
+            {"GetAllHospitals",
+             sending<_ns1__GetAllHospitals>(soap_call___ns2__GetAllHospitals,
+                                            soap_call___ns3__GetAllHospitals, nothing),
+             ""},
+            {"PatientExiste",
+             sending<_ns1__PatientExiste>(soap_call___ns2__PatientExiste, soap_call___ns3__PatientExiste,
+                                          [&](auto& request) {
+                                              withSession(request);
+                                              request.sName = &name;
+                                              request.sFirstname = &firstname;
+                                              request.sBirthday = &birthdate;
+                                          }),
+             sessionXml + "<ns1:sName>Dupont</ns1:sName><ns1:sFirstname>Jean</ns1:sFirstname>"
+                          "<ns1:sBirthday>19700131</ns1:sBirthday>"},
+            {"UIDExiste",
+             sending<_ns1__UIDExiste>(soap_call___ns2__UIDExiste, soap_call___ns3__UIDExiste,
+                                      [&](auto& request) {
+                                          withSession(request);
+                                          request.ui32UID = 12;
+                                      }),
+             sessionXml + "<ns1:ui32UID>12</ns1:ui32UID>"},
+        };
+    EXPECT_EQ(std::size(requests), 23u);
+    for (const auto& [operation, send, content] : requests) {
+        SCOPED_TRACE(operation);
+        send(operation, content);
     }
 }
 

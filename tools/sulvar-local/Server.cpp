@@ -11,23 +11,36 @@ namespace {
 
 constexpr int stallSeconds = 5;
 
-} // namespace
-
-Server::Server(const Options& options) : m_service(options.databaseFile, options.patience, options.hooks)
+int listenOn(soap& context, int port)
 {
-    m_context.bind_flags = SO_REUSEADDR;
-    m_context.recv_timeout = m_context.send_timeout = m_context.accept_timeout = stallSeconds;
-    m_listener = soap_bind(&m_context, "127.0.0.1", options.port, SOMAXCONN);
+    context.bind_flags = SO_REUSEADDR;
+    context.recv_timeout = context.send_timeout = context.accept_timeout = stallSeconds;
+    const int listener = soap_bind(&context, "127.0.0.1", port, SOMAXCONN);
+    if (!soap_valid_socket(listener)) {
+        const int error = context.errnum;
+        soap_destroy(&context); // The fault that the runtime made of it.
+        soap_end(&context);
+        throw std::system_error(error, std::generic_category(),
+                                "cannot listen on port " + std::to_string(port));
+    }
+    return listener;
+}
+
+int portOf(int listener)
+{
     sockaddr_in address{};
     socklen_t size = sizeof address;
-    if (!soap_valid_socket(m_listener) ||
-        getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &size)) {
-        const int error = m_context.errnum;
-        soap_end(&m_context);
-        throw std::system_error(error, std::generic_category(),
-                                "cannot listen on port " + std::to_string(options.port));
-    }
-    m_port = ntohs(address.sin_port);
+    if (getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size))
+        throw std::system_error(errno, std::generic_category(), "cannot find the port");
+    return ntohs(address.sin_port);
+}
+
+} // namespace
+
+Server::Server(const Options& options)
+    : m_context({options.deadline, options.largestRequest}), m_listener(listenOn(m_context, options.port)),
+      m_port(portOf(m_listener)), m_service(options.databaseFile, options.patience, options.hooks)
+{
 }
 
 std::string Server::endpoint() const
@@ -39,8 +52,10 @@ void Server::run()
 {
     while (!m_stopping) {
         pollfd listener{m_listener, POLLIN, 0};
-        if (poll(&listener, 1, -1) > 0 && !m_stopping && soap_valid_socket(soap_accept(&m_context)))
+        if (poll(&listener, 1, -1) > 0 && !m_stopping && soap_valid_socket(soap_accept(&m_context))) {
+            m_context.begin();
             m_service.serve(m_context);
+        }
         soap_force_closesock(&m_context);
         soap_destroy(&m_context);
         soap_end(&m_context);

@@ -1,13 +1,15 @@
 #pragma once
 
+#include <sulvar-local/Exchange.hpp>
 #include <sulvar-local/Service.hpp>
 
 #include <atomic>
 
 namespace sulvar {
 
-/// The patient-database service on 127.0.0.1. It answers one request at a time; a client that stalls in
-/// the middle of one is dropped after a few seconds. Transactions still open at the end are undone.
+/// The patient-database service on 127.0.0.1. It answers one request at a time, and refuses with a fault
+/// one that is larger than it takes or slower than its deadline. Transactions still open at the end are
+/// undone.
 class Server {
 public:
     struct Options {
@@ -16,9 +18,14 @@ public:
         /// How long a silent session keeps other writers out.
         std::chrono::milliseconds patience = std::chrono::seconds(30);
         TestHooks* hooks = nullptr; ///< Must outlive the server.
+        /// How long a client may take to send a request, and again to take the answer.
+        std::chrono::milliseconds deadline = std::chrono::seconds(10);
+        /// Enough for a chunk of the size that the service grants and for the largest patient records.
+        std::size_t largestRequest = 64 << 20;
     };
 
-    /// Opens the database and listens. Throws std::runtime_error when it cannot.
+    /// Listens, then opens the database, which it creates when it is missing. Throws std::runtime_error
+    /// when it cannot.
     explicit Server(const Options& options);
 
     std::string endpoint() const;
@@ -32,10 +39,11 @@ public:
     std::size_t openSessions();
 
 private:
-    Service m_service;
-    soap m_context;
+    Exchange m_context;
     int m_listener;
     int m_port;
+    Service
+        m_service; ///< After the listener, so that no database is created for a server that cannot listen.
     std::atomic<bool> m_stopping = false;
 };
 

@@ -31,13 +31,17 @@ Selection selectionOf(const ns1__WSPatient& patient)
     return Selection::ofIdentity(text(patient.Name), text(patient.Firstname), text(patient.Birthday));
 }
 
-void receiveChunk(const _ns1__UploadFile& request, Database& database, Sessions::Uploads& uploads)
+void receiveChunk(const _ns1__UploadFile& request, int granted, Database& database,
+                  Sessions::Uploads& uploads)
 {
     const FileKey file{request.ui32UID, text(request.sRelativeFilePath)};
     std::string_view bytes;
     if (request.arData && request.arData->__ptr)
         bytes = {reinterpret_cast<const char*>(request.arData->__ptr),
                  static_cast<std::size_t>(request.arData->__size)};
+    if (bytes.size() > static_cast<std::size_t>(std::max(granted, 0)))
+        throw Refusal("a chunk of " + std::to_string(bytes.size()) + " bytes is larger than the " +
+                      std::to_string(granted) + " granted");
     // A chunk does not say where it starts: it follows the one before.
     const std::int64_t start = uploads.count(file) ? uploads[file] : 0;
     const std::int64_t end = start + static_cast<std::int64_t>(bytes.size());
@@ -323,7 +327,7 @@ int __ns2__UploadFile(soap* context, _ns1__UploadFile* sent, _ns1__UploadFileRes
         if (!op.patients().has(Selection::ofAcquisition(request.ui32UID)))
             throw Refusal("unknown LaboID: " + std::to_string(request.ui32UID));
         op.sessions().write(text(request.sSessionId), [&](Database& database, Sessions::Uploads& uploads) {
-            receiveChunk(request, database, uploads);
+            receiveChunk(request, op.chunkSizes().upload, database, uploads);
         });
     };
     return Operation(context, "UploadFile")
