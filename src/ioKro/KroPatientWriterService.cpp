@@ -56,9 +56,9 @@ void refuseResourceFolder(const fs::path& folder)
 
 void copyResources(const fs::path& folder)
 {
-    // Listed first: when the folder is the resource folder itself, copying changes the listing.
+    // All listed and checked before the first copy, so that what is saved does not depend on the order of
+    // the listing.
     const std::vector<fs::path> entries{fs::directory_iterator(resourceFolder), fs::directory_iterator()};
-    // All checked before the first copy, so that what is saved does not depend on the listing's order.
     for (const fs::path& entry : entries)
         if (!fs::is_regular_file(entry))
             throw std::runtime_error("the resource " + entry.string() + " is no file");
