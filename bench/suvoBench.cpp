@@ -5,6 +5,11 @@
 
 #include <boost/make_shared.hpp>
 
+#include <pthread.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <stdexcept>
@@ -111,6 +116,96 @@ double pipelineScaling()
     return bench::medianRatio(41, longChain, shortChains);
 }
 
+/// Pipelines nested `depth` deep, built from the innermost out as a recursive builder would: each level
+/// holds an operator that reads the level's input and feeds the next level, whose output is the level's.
+void nestedLife(int depth)
+{
+    suvo::PortData source("ImageObject", nullptr);
+    boost::shared_ptr<suvo::BasePipeline> inner;
+    for (int level = 0; level < depth; ++level) {
+        const auto pipeline = boost::make_shared<suvo::BasePipeline>();
+        pipeline->addInput("ImageObject");
+        pipeline->addOutput("ImageObject");
+        const auto op = boost::make_shared<Increment>();
+        pipeline->registerOperator(op);
+        op->setInputPort(0, pipeline->getInputPort(0));
+        auto* const output = static_cast<suvo::PortProxy*>(pipeline->getOutputPort(0));
+        if (inner) {
+            inner->setInputPort(0, op->getOutputPort(0));
+            pipeline->registerOperator(inner);
+            output->connectTo(inner->getOutputPort(0));
+        } else {
+            output->connectTo(op->getOutputPort(0));
+        }
+        inner = pipeline;
+    }
+    inner->setInputPort(0, &source);
+    Increment reader;
+    reader.setInputPort(0, inner->getOutputPort(0));
+    reader.update();
+    inner->setToInvalidated();
+    if (!reader.isInvalidated() || !inner->isInvalidated())
+        throw std::logic_error("the invalidation did not cross the nesting");
+    reader.update();
+}
+
+double nestingScaling()
+{
+    const auto shallow = [] {
+        for (int i = 0; i < 10; ++i)
+            nestedLife(2'000);
+    };
+    return bench::medianRatio(
+        11, [] { nestedLife(20'000); }, shallow);
+}
+
+/// Runs `work` on a thread with a stack of `bytes`.
+void onSmallStack(std::size_t bytes, void (*work)())
+{
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, bytes);
+    pthread_t thread;
+    const auto run = [](void* job) -> void* {
+        reinterpret_cast<void (*)()>(job)();
+        return nullptr;
+    };
+    if (pthread_create(&thread, &attributes, run, reinterpret_cast<void*>(work)) != 0)
+        throw std::runtime_error("no thread");
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+}
+
+/// 1 when a chain of 100,000 operators updates and invalidates on a thread with a stack of 1 MiB. A child
+/// process runs it, so that a stack overflow ends the child only.
+double chainOnSmallStack()
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        onSmallStack(1 << 20, [] {
+            std::vector<boost::shared_ptr<Increment>> chain;
+            suvo::PortData source("ImageObject", nullptr);
+            const suvo::Port* last = &source;
+            for (int i = 0; i < 100'000; ++i) {
+                chain.push_back(boost::make_shared<Increment>());
+                chain.back()->setInputPort(0, last);
+                last = chain.back()->getOutputPort(0);
+            }
+            chain.back()->update();
+            chain.front()->setToInvalidated();
+            if (!chain.back()->isInvalidated())
+                std::_Exit(1);
+            while (!chain.empty())
+                chain.pop_back();
+        });
+        std::_Exit(0);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child)
+        throw std::runtime_error("the child did not run");
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 1 : 0;
+}
+
 double maskVsCopy()
 {
     const auto image = boost::make_shared<ImageObject>();
@@ -136,5 +231,7 @@ int main()
     const bench::DiscardedTraces traces;
     bench::report("pipeline_overhead", pipelineOverhead());
     bench::report("pipeline_scaling", pipelineScaling());
+    bench::report("nesting_scaling", nestingScaling());
+    bench::report("chain_small_stack", chainOnSmallStack());
     bench::report("mask_vs_copy", maskVsCopy());
 }

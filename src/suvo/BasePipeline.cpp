@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <iostream>
 #include <stdexcept>
+#include <unordered_set>
+#include <utility>
 
 namespace suvo {
 namespace {
@@ -33,24 +35,43 @@ BasePipeline::BasePipeline()
     m_name = "No named pipeline";
 }
 
+// The destruction of nested pipelines recurses only this deep; the outermost one finishes the rest.
+constexpr unsigned int nestedDestructionDepth = 64;
+thread_local unsigned int t_destructionDepth = 0;
+thread_local std::vector<boost::shared_ptr<ProcessObject>>* t_released = nullptr;
+
 BasePipeline::~BasePipeline()
 {
     // An inner operator that goes invalidates the others, which would tell the observers of this pipeline.
     m_observers.clear();
+
+    const unsigned int depth = ++t_destructionDepth;
+    std::vector<boost::shared_ptr<ProcessObject>> released;
+    const bool outermost = !t_released;
+    if (outermost)
+        t_released = &released;
     // Not unRegisterOperator(), whose search would make this quadratic.
     while (!m_operators.empty()) {
-        const auto op = std::move(m_operators.back());
+        auto op = std::move(m_operators.back());
         m_operators.pop_back();
         op->setParent(nullptr);
+        eraseFirst(op->m_containers, this);
+        if (depth > nestedDestructionDepth)
+            t_released->push_back(std::move(op));
+        op.reset();
+        while (outermost && !released.empty()) {
+            const auto later = std::move(released.back());
+            released.pop_back();
+        }
     }
+    if (outermost)
+        t_released = nullptr;
+    --t_destructionDepth;
 }
 
 void BasePipeline::update()
 {
-    for (std::size_t i = 0; i < m_outputs.size(); ++i)
-        if (const auto data = m_outputs[i]->getData())
-            data->update();
-    m_invalidated = false;
+    updatePipeline();
 }
 
 void BasePipeline::print() const
@@ -65,8 +86,20 @@ void BasePipeline::print() const
 
 bool BasePipeline::isInvalidated()
 {
-    return std::any_of(m_operators.begin(), m_operators.end(),
-                       [](const auto& op) { return op->isInvalidated(); });
+    // In order and depth first, with the way kept on the heap, since pipelines nest to any depth.
+    std::vector<std::pair<const BasePipeline*, std::size_t>> way{{this, 0}};
+    while (!way.empty()) {
+        const BasePipeline* const pipeline = way.back().first;
+        const std::size_t next = way.back().second++;
+        if (next == pipeline->m_operators.size()) {
+            way.pop_back();
+        } else if (const auto* inner = dynamic_cast<const BasePipeline*>(pipeline->m_operators[next].get())) {
+            way.emplace_back(inner, 0);
+        } else if (pipeline->m_operators[next]->isInvalidated()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void BasePipeline::addOutput(const std::string& type)
@@ -94,6 +127,7 @@ void BasePipeline::registerOperator(boost::shared_ptr<ProcessObject> op)
         throw std::invalid_argument("Pipeline " + getName() + " cannot contain itself");
 
     m_operators.push_back(op);
+    op->m_containers.push_back(this);
     std::cout << "In SUVO::BasePipeline : ROI set to new operator " << op->getName() << std::endl;
     op->setParent(this);
     assignResquestedROItoOperator(op.get());
@@ -102,18 +136,44 @@ void BasePipeline::registerOperator(boost::shared_ptr<ProcessObject> op)
 
 bool BasePipeline::isWithin(const ProcessObject& op) const
 {
-    const auto* pipeline = dynamic_cast<const BasePipeline*>(&op);
-    if (!pipeline)
+    if (&op == this)
+        return true;
+    if (!dynamic_cast<const BasePipeline*>(&op))
         return false;
-    return pipeline == this || std::any_of(pipeline->m_operators.begin(), pipeline->m_operators.end(),
-                                           [this](const auto& inner) { return isWithin(*inner); });
+    // Searches up from this pipeline and down from `op` by turns, so that the cost is that of the smaller
+    // side: a nesting grows by one level at its top or at its bottom.
+    std::vector<const ProcessObject*> up{this};
+    std::vector<const ProcessObject*> down{&op};
+    std::unordered_set<const ProcessObject*> above{this};
+    std::unordered_set<const ProcessObject*> below{&op};
+    while (!up.empty() && !down.empty()) {
+        const ProcessObject* const upper = up.back();
+        up.pop_back();
+        for (const ProcessObject* container : upper->m_containers) {
+            if (container == &op)
+                return true;
+            if (above.insert(container).second)
+                up.push_back(container);
+        }
+        const auto* const lower = dynamic_cast<const BasePipeline*>(down.back());
+        down.pop_back();
+        for (std::size_t i = 0; lower && i < lower->m_operators.size(); ++i) {
+            const ProcessObject* const inner = lower->m_operators[i].get();
+            if (inner == this)
+                return true;
+            if (below.insert(inner).second)
+                down.push_back(inner);
+        }
+    }
+    return false;
 }
 
 void BasePipeline::unRegisterOperator(boost::shared_ptr<ProcessObject> op)
 {
     requireOperator(op.get());
     op->setParent(nullptr);
-    eraseFirst(m_operators, op);
+    if (eraseFirst(m_operators, op))
+        eraseFirst(op->m_containers, this);
     m_invalidated = true;
 }
 

@@ -141,6 +141,19 @@ void ImageObject::dump()
         m_imageIO->dump();
 }
 
+ImageObject::BufferState ImageObject::getBufferState() const
+{
+    if (m_manageItsBuffer)
+        return BufferState::Owned;
+    return m_orphaned ? BufferState::Orphaned : BufferState::Borrowed;
+}
+
+void ImageObject::newBuffer(std::size_t bytes)
+{
+    m_buffer = new char[bytes];
+    m_orphaned = !m_manageItsBuffer;
+}
+
 void ImageObject::initialize()
 {
     restore();
@@ -150,6 +163,7 @@ void ImageObject::initialize()
     m_pixelType = PixelType::UNKNOWN;
     m_dimension = 0;
     m_buffer = nullptr;
+    m_orphaned = false;
     m_pixelNumber = 0;
 }
 
@@ -157,7 +171,7 @@ void ImageObject::Allocate(PixelType::Type type, Box region)
 {
     const std::size_t bytes = detail::byteCount(type, region.volume());
     initialize();
-    m_buffer = new char[bytes];
+    newBuffer(bytes);
     reDefine(type, region, m_buffer);
 }
 
@@ -165,8 +179,10 @@ void ImageObject::reDefine(PixelType::Type type, Box region, void* buffer)
 {
     region.volume(); // Refuses too large a region while the image is still whole.
     restore();
-    if (buffer != m_buffer)
+    if (buffer != m_buffer) {
         ReleaseDataBuffer();
+        m_orphaned = false;
+    }
     restore(type, region, buffer);
 }
 
@@ -207,6 +223,7 @@ void ImageObject::import(const DataObject* source, ProcessObject* generator)
         std::copy_n(static_cast<const char*>(image->m_buffer), bytes, pixels.get());
         ReleaseDataBuffer();
         m_buffer = pixels.release();
+        m_orphaned = !m_manageItsBuffer;
         m_pixelType = image->m_pixelType;
         m_pixelNumber = image->m_pixelNumber;
     }
@@ -252,7 +269,7 @@ void ImageObject::ReleaseInformationBuffers()
 void ImageObject::AllocateDataBuffer()
 {
     if (computePixelNumber() != 0)
-        m_buffer = new char[detail::byteCount(m_pixelType, m_pixelNumber)];
+        newBuffer(detail::byteCount(m_pixelType, m_pixelNumber));
 }
 
 void ImageObject::ReleaseDataBuffer()

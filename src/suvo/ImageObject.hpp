@@ -3,13 +3,16 @@
 #include <suvo/DataObject.hpp>
 #include <suvo/IImageIO.hpp>
 
+#include <cstddef>
+
 namespace suvo {
 
 /// An n-dimensional image.
 ///
 /// The buffer is owned when `m_manageItsBuffer` is set, and must then come from `new char[]`. Only
-/// manageItsBuffer() changes that flag: a buffer that the image allocates while it is cleared belongs to
-/// nobody until it is set again.
+/// manageItsBuffer() and FromSuvoImage() change that flag. A buffer that the image allocates while it is
+/// cleared is orphaned: the image does not release it, and FromSuvoImage() gives it to the host, which
+/// takes an owned one too. Any other buffer is borrowed, and its owner releases it.
 ///
 /// A region of more than 2^32 - 1 pixels is refused with std::overflow_error and changes nothing.
 class ImageObject : public DataObject {
@@ -33,8 +36,22 @@ public:
     void setSpacing(unsigned int axis, double value);
     void setOrigin(unsigned int axis, double value);
 
-    void manageItsBuffer(bool owns) { m_manageItsBuffer = owns; }
+    enum class BufferState { Owned, Borrowed, Orphaned };
+
+    /// Also says that a buffer that the image does not own is borrowed.
+    void manageItsBuffer(bool owns)
+    {
+        m_manageItsBuffer = owns;
+        m_orphaned = false;
+    }
     bool getManageItsBuffer() const { return m_manageItsBuffer; }
+    BufferState getBufferState() const;
+    /// For FromSuvoImage(): another object owns the buffer now.
+    void lendBuffer() const
+    {
+        m_manageItsBuffer = false;
+        m_orphaned = false;
+    }
 
     boost::shared_ptr<IImageIO> getImageIO() const { return m_imageIO; }
     /// Neither dumps nor restores. Throws std::invalid_argument for an empty pointer.
@@ -80,7 +97,11 @@ public:
 
 private:
     double& onAxis(double* ImageObject::*values, unsigned int axis) const;
+    /// Allocates the buffer for the current type and pixel count.
+    void newBuffer(std::size_t bytes);
 
+    // The image allocated the buffer while it did not manage it.
+    mutable bool m_orphaned = false;
     mutable bool m_restoring = false;
 };
 

@@ -21,10 +21,9 @@ PortData::~PortData()
 
 void PortData::print() const
 {
-    if (!m_data)
-        throw std::logic_error("suvo::PortData::print : the port holds no data object");
     std::cout << "PortData : " << this << std::endl;
-    m_data->print();
+    if (m_data)
+        m_data->print();
 }
 
 void PortData::setData(boost::shared_ptr<DataObject> data)

@@ -11,7 +11,7 @@ public:
     PortData(const std::string& type, ProcessObject* parent);
     ~PortData() override;
 
-    /// Throws std::logic_error when the port holds no data object.
+    /// Without a data object, prints the port's own line alone.
     void print() const override;
     boost::shared_ptr<DataObject> getData() const override { return m_data; }
 

@@ -4,6 +4,7 @@
 #include <suvo/detail/forEachMember.hpp>
 
 #include <iostream>
+#include <vector>
 
 namespace suvo {
 
@@ -22,7 +23,7 @@ void PortProxy::print() const
 
 boost::shared_ptr<DataObject> PortProxy::getData() const
 {
-    return m_connection ? m_connection->getData() : nullptr;
+    return m_end ? m_end->getData() : nullptr;
 }
 
 void PortProxy::connectTo(const Port* port)
@@ -32,13 +33,15 @@ void PortProxy::connectTo(const Port* port)
     } else if (port->getRelatedDataType() != m_relatedDataType) {
         std::cout << "PortProxy::connectTo Connection impossible because data object types differ"
                   << std::endl;
-    } else if (feeds(port)) {
+    } else if (isUpstreamOf(port)) {
         std::cout << "PortProxy::connectTo Connection impossible because it would close a ring of proxies"
                   << std::endl;
     } else {
         disconnect();
         port->registerAttachement(this);
         m_connection = port;
+        const auto* proxy = dynamic_cast<const PortProxy*>(port);
+        spreadEnd(proxy ? proxy->m_end : port);
     }
 }
 
@@ -54,11 +57,31 @@ const Port* PortProxy::getConnection(const Port* port)
     return proxy ? proxy->getConnection() : nullptr;
 }
 
-bool PortProxy::feeds(const Port* port) const
+// Looks downstream, where a proxy that is about to be connected has few readers if any, rather than up a
+// chain that may run through every level of a nesting.
+bool PortProxy::isUpstreamOf(const Port* port) const
 {
-    while (port && port != this)
-        port = getConnection(port);
-    return port == this;
+    std::vector<const PortProxy*> pending{this};
+    while (!pending.empty()) {
+        const PortProxy* const proxy = pending.back();
+        pending.pop_back();
+        if (proxy == port)
+            return true;
+        pending.insert(pending.end(), proxy->m_attachments.begin(), proxy->m_attachments.end());
+    }
+    return false;
+}
+
+void PortProxy::spreadEnd(const Port* end)
+{
+    // The proxies downstream form a tree, since each has one connection.
+    std::vector<PortProxy*> pending{this};
+    while (!pending.empty()) {
+        PortProxy* const proxy = pending.back();
+        pending.pop_back();
+        proxy->m_end = end;
+        pending.insert(pending.end(), proxy->m_attachments.begin(), proxy->m_attachments.end());
+    }
 }
 
 void PortProxy::invalidateConsumers()
@@ -85,6 +108,8 @@ void PortProxy::detach()
     if (m_connection)
         m_connection->unRegisterAttachement(this);
     m_connection = nullptr;
+    if (m_end)
+        spreadEnd(nullptr);
 }
 
 } // namespace suvo

@@ -27,11 +27,16 @@ public:
     static const Port* getConnection(const Port* port);
 
 private:
-    bool feeds(const Port* port) const;
+    bool isUpstreamOf(const Port* port) const;
     void invalidateConsumers();
     void detach();
+    /// Gives this proxy and those downstream of it the end of its chain.
+    void spreadEnd(const Port* end);
 
     const Port* m_connection = nullptr;
+    // The port with the data at the end of the chain of proxies, so that getData() need not walk it; null
+    // when the chain ends at a proxy that is not connected.
+    const Port* m_end = nullptr;
 };
 
 } // namespace suvo

@@ -14,6 +14,11 @@
 
 namespace suvo {
 
+namespace detail {
+class InvalidationWalk;
+class UpdateWalk;
+} // namespace detail
+
 /// Base of every operator. A derived class declares its ports and parameters and implements generateData().
 ///
 /// Invalidation is pushed downstream and data is pulled from upstream:
@@ -34,8 +39,11 @@ namespace suvo {
 /// - With Repercussion switched off, invalidation does nothing, and update() recomputes this one operator
 ///   from its inputs as they are and leaves the flag alone. This is how operators wired in a loop are run.
 ///
-/// Both walks recurse, one level per operator of a chain. Operators, pipelines and data objects can be
-/// destroyed in any order, though not from a callback. A graph belongs to one thread at a time.
+/// Both walks keep their way on the heap, so a chain of any length updates on a thread of any stack size.
+/// An override of update() or setToInvalidated() that the walk reaches is called in its place; the base
+/// version that it calls then runs as the walk's next step, once the override has returned.
+/// Operators, pipelines and data objects can be destroyed in any order, though not from a callback. A graph
+/// belongs to one thread at a time.
 class ProcessObject : public Object {
 public:
     ProcessObject() = default;
@@ -107,7 +115,9 @@ public:
     void notifyDataHasBeenGenerated() { fireOnDataHasBeenGenerated(); }
 
 protected:
-    /// Invalidates what lies behind the inputs, for a composite operator.
+    /// What a composite operator's update() and setToInvalidated() do: pull the data of the outputs, and
+    /// invalidate what lies behind the inputs.
+    void updatePipeline();
     void invalidatePipelineInputs();
 
     // The ports and the parameters are owned.
@@ -123,16 +133,20 @@ protected:
 private:
     friend class OperatorWatch;
     friend class PortProxy;
+    friend class BasePipeline;
+    friend class detail::InvalidationWalk;
+    friend class detail::UpdateWalk;
 
     void fire(void (IObserver::*callback)(ProcessObject*));
     Parameter* findParameter(const std::string& idName) const;
-    void pullInputs();
     boost::shared_ptr<const RoiObject> inheritedRegionOfInterest() const;
 
     bool isPipelineOutput(const PortProxy& proxy);
+    /// The base setToInvalidated() on a pipeline, reached from one of its outputs.
     void invalidatePipelineOutputs();
-    static void invalidateOwner(PortProxy& reader);
-    static bool leadsToValidResult(PortProxy& proxy);
+
+    // The pipelines that hold this operator, once for each registration.
+    std::vector<const ProcessObject*> m_containers;
 
     mutable OperatorWatch::List m_watches;
     OperatorWatch m_parentWatch{m_parent};

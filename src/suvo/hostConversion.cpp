@@ -81,8 +81,9 @@ void FromSuvoImage(const ImageObject* source, boost::shared_ptr<data::Image> ima
     }
     const qxTools::DynamicType type = hostTypeOf(source->getPointType());
     void* const buffer = const_cast<void*>(source->getBuffer());
-    const bool hostOwns =
-        source->getManageItsBuffer() || (buffer == image->getBuffer() && image->getManagesBuff());
+    // The host takes every buffer that nobody else releases.
+    const bool hostOwns = source->getBufferState() != ImageObject::BufferState::Borrowed ||
+                          (buffer == image->getBuffer() && image->getManagesBuff());
 
     image->setDimension(static_cast<unsigned char>(dimension));
     if (dimension != 0) {
@@ -93,7 +94,7 @@ void FromSuvoImage(const ImageObject* source, boost::shared_ptr<data::Image> ima
     image->setPixelType(type);
     image->setBuffer(buffer);
     image->setManagesBuff(hostOwns);
-    source->m_manageItsBuffer = false;
+    source->lendBuffer();
 }
 
 } // namespace suvo

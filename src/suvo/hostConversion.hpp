@@ -14,10 +14,10 @@ namespace suvo {
 void ToSuvoImage(boost::shared_ptr<data::Image> image, ImageObject* target);
 
 /// Gives the host the buffer of `source`, which only borrows it from then on. The host becomes the owner
-/// only if `source` was; any other buffer must outlive the host's use of it. The host's origin is the start
-/// of the buffered region, so its fraction does not survive a round trip.
-/// Throws std::invalid_argument for a pixel type or a geometry that the host cannot hold, and leaves both
-/// images unchanged.
+/// when `source` owned the buffer or had it orphaned; a borrowed one must outlive the host's use of it. The
+/// host's origin is the start of the buffered region, so its fraction does not survive a round trip. Throws
+/// std::invalid_argument for a pixel type or a geometry that the host cannot hold, and leaves both images
+/// unchanged.
 void FromSuvoImage(const ImageObject* source, boost::shared_ptr<data::Image> image);
 
 } // namespace suvo

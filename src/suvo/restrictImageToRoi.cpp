@@ -16,8 +16,13 @@ template <class T>
 void applyMask(ImageObject& image, const ImageObject& mask)
 {
     const unsigned int count = image.getPixelNumber();
-    if (mask.getPointType() != PixelType::UCHAR)
-        refuse("the pixels of the mask are not of type unsigned char");
+    // A type that the library does not know, such as a host's "char", may well have one byte per pixel.
+    // Then only the owner of a borrowed buffer knows its size; one that the image made has no bytes.
+    const PixelType::Type type = mask.getPointType();
+    const bool unknownType =
+        type == PixelType::UNKNOWN && mask.getBufferState() == ImageObject::BufferState::Borrowed;
+    if (type != PixelType::UCHAR && !unknownType)
+        refuse("the pixels of the mask are not of one byte each");
     if (mask.getPixelNumber() < count)
         refuse("the mask has fewer pixels than the image");
     if (count != 0 && !(image.getBuffer() && mask.getBuffer()))

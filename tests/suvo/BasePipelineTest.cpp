@@ -90,6 +90,17 @@ TEST_F(Pipeline, KeepsItsOperatorsInOrderAndNeverItself)
     EXPECT_THROW(p->registerOperator(p), std::invalid_argument);
     EXPECT_THROW(q->registerOperator(p), std::invalid_argument);
     EXPECT_THROW(p->registerOperator({}), std::invalid_argument);
+    // Q is in P and in another pipeline too, whose parent it is not.
+    const auto other = pipelineFedBy({});
+    other->registerOperator(q);
+    q->setParent(p.get());
+    const auto outer = pipelineFedBy({});
+    outer->registerOperator(other);
+    EXPECT_THROW(q->registerOperator(outer), std::invalid_argument);
+    other->unRegisterOperator(q);
+    q->registerOperator(outer);
+    q->unRegisterOperator(outer);
+    q->setParent(p.get());
     p->unRegisterOperator(y);
     EXPECT_EQ(p->getOperators(), (std::vector<ProcessObject*>{x.get(), q.get()}));
     EXPECT_FALSE(p->isContainingProcessObject(z));
@@ -171,6 +182,49 @@ TEST_F(Wiring, InvalidationEndsInALoopOfPipelines)
 
     source->setToInvalidated();
     EXPECT_EQ(runsOfUpdate(reader), (Names{"O", "Y"}));
+}
+
+TEST_F(Wiring, PipelinesNestToAnyDepthOnASmallStack)
+{
+    // Built from the innermost level out; each level holds an operator and feeds the level below.
+    onStackOf(256 << 10, [&] {
+        const auto source = sum("O");
+        boost::shared_ptr<BasePipeline> below;
+        boost::shared_ptr<BasePipeline> deepest;
+        OperatorPtr innermost;
+        for (int level = 0; level < 20'000; ++level) {
+            const auto pipeline = pipelineFedBy({nullptr});
+            const auto op = sum("A", {in(pipeline)});
+            pipeline->registerOperator(op);
+            if (below) {
+                below->setInputPort(0, out(op));
+                pipeline->registerOperator(below);
+                expose(pipeline, out(below));
+            } else {
+                innermost = op;
+                deepest = pipeline;
+                expose(pipeline, out(op));
+            }
+            below = pipeline;
+        }
+        below->setInputPort(0, out(source));
+        const auto reader = sum("Y", {out(below)});
+        EXPECT_EQ(runsOfUpdate(reader).size(), 20'002u);
+        EXPECT_EQ(valueAt(out(reader)), 20'002);
+        EXPECT_FALSE(below->isInvalidated());
+
+        innermost->setParameterValue("add", "2");
+        EXPECT_TRUE(below->isInvalidated());
+        EXPECT_TRUE(reader->isInvalidated());
+        EXPECT_EQ(runsOfUpdate(reader), (Names{"A", "Y"}));
+        EXPECT_EQ(valueAt(out(reader)), 20'003);
+        source->setToInvalidated();
+        EXPECT_EQ(runsOfUpdate(reader).size(), 20'002u);
+        EXPECT_THROW(deepest->registerOperator(below), std::invalid_argument);
+        deepest.reset();
+        below.reset();
+        traces();
+    });
 }
 
 TEST_F(Wiring, AGraphCanBeDestroyedInAnyOrder)

@@ -231,7 +231,10 @@ TEST_F(Masking, NeedsAKnownTypeAndOneMaskBytePerPixel)
     const auto image = imageOf<short>({1, 2});
     const auto released = imageOf<unsigned char>({0, 0});
     released->ReleaseDataBuffer();
-    for (const auto& mask : {imageOf<unsigned char>({0}), imageOf<short>({0, 0}), released, {}})
+    // Without a pixel type, a buffer that the image made has no bytes.
+    const auto untyped = boost::make_shared<ImageObject>();
+    untyped->Allocate(PixelType::UNKNOWN, boxOf({2}));
+    for (const auto& mask : {imageOf<unsigned char>({0}), imageOf<short>({0, 0}), released, untyped, {}})
         EXPECT_THROW(restrictImageToRoi(image, mask), std::invalid_argument);
     EXPECT_EQ(pixelsOf<short>(*image), (Shorts{1, 2}));
 

@@ -83,7 +83,7 @@ TEST_F(Ports, SetDataTakesOnlyDataOfThePortsType)
 
     PortData mesh("Mesh", nullptr);
     EXPECT_FALSE(mesh.getData());
-    EXPECT_THROW(mesh.print(), std::logic_error);
+    EXPECT_EQ(tracesOf([&] { mesh.print(); }), text("PortData : ", &mesh, '\n'));
     const auto setImage = [&] {
         std::cout.rdbuf(std::cerr.rdbuf());
         mesh.setData(image);

@@ -123,15 +123,51 @@ TEST_F(Operator, ALoopFailsToUpdateButRunsWithTheSwitchOff)
     EXPECT_EQ(runsOfUpdate(b), (Names{"A", "B"}));
 }
 
-TEST_F(Operator, AChainOfTenThousandFitsOnTheStack)
+TEST_F(Operator, TheWalksCallTheOverridesTheyReach)
 {
-    std::vector<OperatorPtr> chain{sum("first")};
-    while (chain.size() < 10'000)
-        chain.push_back(sum("next", {out(chain.back())}));
-    chain.back()->update();
-    EXPECT_EQ(valueAt(out(chain.back())), 10'000);
-    chain.front()->setToInvalidated();
-    EXPECT_TRUE(chain.back()->isInvalidated());
+    struct Counted : Sum {
+        using Sum::Sum;
+        void update() override
+        {
+            ++updates;
+            Sum::update();
+        }
+        void setToInvalidated() override
+        {
+            ++invalidations;
+            Sum::setToInvalidated();
+        }
+        int updates = 0;
+        int invalidations = 0;
+    };
+    const auto x = sum("X");
+    Names log;
+    const auto a = boost::make_shared<Counted>("A", log, std::vector<const Port*>{out(x)}, 1);
+    const auto b = sum("B", {out(a)});
+    EXPECT_EQ(runsOfUpdate(b), (Names{"X", "B"}));
+    EXPECT_EQ(log, Names{"A"});
+    EXPECT_EQ(a->updates, 1);
+    a->invalidations = 0;
+    x->setToInvalidated();
+    EXPECT_EQ(a->invalidations, 1);
+    EXPECT_TRUE(b->isInvalidated());
+}
+
+TEST_F(Operator, AChainOfAnyLengthUpdatesOnASmallStack)
+{
+    onStackOf(256 << 10, [&] {
+        std::vector<OperatorPtr> chain{sum("first")};
+        while (chain.size() < 100'000)
+            chain.push_back(sum("next", {out(chain.back())}));
+        EXPECT_EQ(runsOfUpdate(chain.back()).size(), 100'000u);
+        EXPECT_EQ(valueAt(out(chain.back())), static_cast<short>(100'000));
+        chain[50'000]->setParameterValue("add", "2");
+        EXPECT_EQ(runsOfUpdate(chain.back()).size(), 50'000u);
+        EXPECT_EQ(valueAt(out(chain.back())), static_cast<short>(100'001));
+        chain.front()->setToInvalidated();
+        EXPECT_TRUE(chain.back()->isInvalidated());
+        traces();
+    });
 }
 
 TEST_F(Operator, AParameterIsTheFirstOfItsName)
@@ -159,6 +195,8 @@ TEST_F(Operator, MissingPortsAndDataAreRefusedOrPassedOver)
     EXPECT_THROW(a->setRequestedRegionOfInterest(2, {}), std::out_of_range);
     EXPECT_THROW(a->setRequestedRegionOfInterest(1, {}), std::logic_error);
     EXPECT_EQ(runsOfUpdate(a), Names{"A"});
+    EXPECT_THAT(tracesOf([&] { a->print(); }),
+                testing::HasSubstr(text("Output Port n\xB0", "1 PortData : ", out(a, 1), "\n\n-----")));
 }
 
 TEST_F(Operator, OutputsTakeTheRequestedRegionOrThatOfTheFirstInput)

@@ -7,6 +7,9 @@
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
+#include <exception>
 #include <functional>
 #include <iostream>
 #include <sstream>
@@ -122,6 +125,33 @@ inline PortProxy* expose(const OperatorPtr& pipeline, const Port* port)
     auto* output = static_cast<PortProxy*>(out(pipeline, i));
     output->connectTo(port);
     return output;
+}
+
+/// Runs `work` on a thread whose stack holds `bytes`, and rethrows what it throws.
+inline void onStackOf(std::size_t bytes, const std::function<void()>& work)
+{
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, bytes);
+    struct Job {
+        const std::function<void()>& work;
+        std::exception_ptr failure;
+    } job{work, nullptr};
+    const auto run = [](void* argument) -> void* {
+        auto& job = *static_cast<Job*>(argument);
+        try {
+            job.work();
+        } catch (...) {
+            job.failure = std::current_exception();
+        }
+        return nullptr;
+    };
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(&thread, &attributes, run, &job), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+    if (job.failure)
+        std::rethrow_exception(job.failure);
 }
 
 struct Recorder : IObserver {

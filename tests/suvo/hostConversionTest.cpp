@@ -1,6 +1,7 @@
 #include "fixtures.hpp"
 
 #include <suvo/hostConversion.hpp>
+#include <suvo/restrictImageToRoi.hpp>
 
 #include <cmath>
 
@@ -62,6 +63,77 @@ TEST_F(HostConversion, OnlyAnOwnerHandsOwnershipToTheHost)
     }
     EXPECT_EQ(borrower->getDimension(), 1);
     EXPECT_EQ(pixelsOf<short>(*image), (std::vector<short>{4, 5}));
+}
+
+TEST_F(HostConversion, TheHostTakesEveryBufferThatNobodyElseReleases)
+{
+    using State = ImageObject::BufferState;
+    const auto lender = imageOf<short>({1, 2});
+    const auto otherHost = hostImage();
+    const struct {
+        const char* what;
+        std::function<void(ImageObject&)> prepare;
+        State state;
+    } cases[] = {
+        {"owned", [](auto& image) { image.Allocate(PixelType::SHORT, boxOf({2})); }, State::Owned},
+        {"allocated after borrowing from a host",
+         [&](auto& image) {
+             ToSuvoImage(otherHost, &image);
+             image.Allocate(PixelType::SHORT, boxOf({2}));
+         },
+         State::Orphaned},
+        {"allocated while not managing",
+         [](auto& image) {
+             image.manageItsBuffer(false);
+             image.Allocate(PixelType::SHORT, boxOf({2}));
+         },
+         State::Orphaned},
+        {"imported while not managing",
+         [](auto& image) {
+             image.manageItsBuffer(false);
+             image.import(imageOf<short>({1, 2, 3}).get(), nullptr);
+         },
+         State::Orphaned},
+        {"borrowed from an image",
+         [&](auto& image) {
+             image.manageItsBuffer(false);
+             image.reDefine(PixelType::SHORT, boxOf({2}), lender->getBuffer());
+         },
+         State::Borrowed},
+        {"borrowed from a host", [&](auto& image) { ToSuvoImage(otherHost, &image); }, State::Borrowed},
+    };
+    for (const auto& [what, prepare, state] : cases) {
+        SCOPED_TRACE(what);
+        const auto host = hostImage();
+        {
+            const auto image = boost::make_shared<ImageObject>();
+            prepare(*image);
+            EXPECT_EQ(image->getBufferState(), state);
+            FromSuvoImage(image.get(), host);
+            EXPECT_EQ(host->getBuffer(), image->getBuffer());
+            EXPECT_EQ(image->getBufferState(), State::Borrowed);
+        }
+        EXPECT_EQ(host->getManagesBuff(), state != State::Borrowed);
+    }
+    EXPECT_EQ(pixelsOf<short>(*lender), (std::vector<short>{1, 2}));
+}
+
+TEST_F(HostConversion, AHostMaskOfCharMasksAnImage)
+{
+    const auto host = boost::make_shared<data::Image>();
+    host->setDimension(1);
+    host->setPixelType(qxTools::makeDynamicType<char>());
+    host->setCRefSize({3});
+    host->setCRefOrigin({0});
+    host->setCRefSpacing({1});
+    host->setBuffer(new char[3]{0, 1, 0});
+    const auto mask = boost::make_shared<ImageObject>();
+    ToSuvoImage(host, mask.get());
+    EXPECT_EQ(mask->getPointType(), PixelType::UNKNOWN);
+
+    const auto image = imageOf<short>({4, 5, 6});
+    restrictImageToRoi(image, mask);
+    EXPECT_EQ(pixelsOf<short>(*image), (std::vector<short>{0, 5, 0}));
 }
 
 TEST_F(HostConversion, PixelTypesTakeTheOtherSidesName)

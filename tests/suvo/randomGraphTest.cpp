@@ -1,130 +1,332 @@
 #include "fixtures.hpp"
 
+#include <algorithm>
+#include <optional>
 #include <random>
 
 namespace suvo::test {
 namespace {
 
-/// Builds random graphs of nested pipelines, and beside each a flat model of who reads whom.
+/// Builds random graphs of nested pipelines, rewires and invalidates them, and predicts each update from
+/// a model of its own: the flags that the rules of invalidation leave, and the operators that an update
+/// must then run.
 class RandomGraph : public SuvoTest {
 protected:
-    struct Node {
-        OperatorPtr op;
-        std::vector<std::size_t> inputs; // Always earlier nodes.
-        short add = 1;
-        short value = 0;
-        bool changed = true; // It, or a node upstream, changed since it last ran.
+    /// A port of the model: an output of an operator, or an input or an output of a pipeline.
+    struct Ref {
+        enum Kind { NodeOutput, PipelineInput, PipelineOutput } kind;
+        std::size_t unit;
+        unsigned int port;
     };
 
-    /// A port, and the node whose data it gives.
-    struct Source {
-        const Port* port;
-        std::size_t node;
+    /// A proxy of the model: an input of a unit, or an output of a pipeline.
+    struct Proxy {
+        std::size_t unit;
+        bool output;
+        unsigned int port;
+    };
+
+    /// An operator or a pipeline, beside its model.
+    struct Unit {
+        OperatorPtr op;
+        bool pipeline;
+        std::vector<Ref> choices;    // What its inputs may read: what came before it, beside it.
+        std::vector<Ref> inner;      // For a pipeline, what its outputs may forward.
+        std::vector<Ref> inputs;     // What each input is connected to.
+        std::vector<Ref> outputs;    // For a pipeline, what each output is connected to.
+        bool invalidated = true;     // For a pipeline, its own flag.
+        bool guardedInputs = false;  // A pipeline's inputs are being walked.
+        bool guardedOutputs = false; // A pipeline's outputs are being walked.
+        short add = 1;
+        short value = 0;
     };
 
     void build(unsigned int seed)
     {
         m_random.seed(seed);
-        nodes.clear();
-        m_pipelines.clear();
-        std::vector<Source> sources;
-        populate(nullptr, sources, 3);
+        units.clear();
+        std::vector<Ref> scope;
+        populate(std::nullopt, scope, 3);
     }
 
     std::size_t below(std::size_t limit) { return m_random() % limit; }
 
-    void change(std::size_t index)
+    template <class Item>
+    const Item& anyOf(const std::vector<Item>& items)
     {
-        nodes[index].add = static_cast<short>(below(100));
-        nodes[index].op->setParameterValue("add", std::to_string(nodes[index].add));
-        nodes[index].changed = true;
-        for (Node& node : nodes)
-            for (const std::size_t input : node.inputs)
-                node.changed = node.changed || nodes[input].changed;
+        return items[below(items.size())];
     }
 
-    /// Adds the nodes that an update of `index` must run, in order, and works out their values.
-    void predict(std::size_t index, std::set<std::size_t>& seen, Names& runs)
+    /// One change of the graph, made on both sides.
+    void changeSomething()
     {
-        if (!seen.insert(index).second)
-            return;
-        Node& node = nodes[index];
-        node.value = node.add;
-        for (const std::size_t input : node.inputs) {
-            predict(input, seen, runs);
-            node.value = static_cast<short>(node.value + nodes[input].value);
+        const std::size_t index = below(units.size());
+        Unit& unit = units[index];
+        switch (below(4)) {
+        case 0:
+            if (!unit.pipeline) {
+                unit.add = static_cast<short>(below(100));
+                unit.op->setParameterValue("add", std::to_string(unit.add));
+                invalidate(index);
+            }
+            break;
+        case 1:
+            unit.op->setToInvalidated();
+            invalidate(index);
+            break;
+        case 2:
+            if (!unit.inputs.empty()) {
+                const auto i = static_cast<unsigned int>(below(unit.inputs.size()));
+                const Ref chosen = anyOf(unit.choices);
+                if (unit.pipeline)
+                    static_cast<BasePipeline&>(*unit.op).setInputPort(i, port(chosen));
+                else
+                    unit.op->setInputPort(i, port(chosen));
+                connect({index, false, i}, chosen);
+                invalidate(index);
+                if (unit.pipeline)
+                    invalidate(index);
+            }
+            break;
+        default:
+            if (!unit.outputs.empty()) {
+                const auto o = static_cast<unsigned int>(below(unit.outputs.size()));
+                const Ref chosen = anyOf(unit.inner);
+                static_cast<PortProxy*>(out(unit.op, o))->connectTo(port(chosen));
+                connect({index, true, o}, chosen);
+            }
         }
-        // A pipeline invalidates across all its ports, so more may be stale than has changed.
-        if (node.changed || node.op->isInvalidated())
-            runs.push_back(node.op->getName());
-        node.changed = false;
     }
 
-    std::vector<Node> nodes;
+    /// The operators that an update of `index` runs, in order, after which the model is up to date.
+    void predictUpdate(std::size_t index, Names& runs)
+    {
+        Unit& unit = units[index];
+        if (unit.pipeline) {
+            for (const Ref& output : unit.outputs)
+                if (const auto node = generatorOf(output); node && units[*node].invalidated)
+                    predictUpdate(*node, runs);
+            unit.invalidated = false;
+            return;
+        }
+        int sum = unit.add;
+        for (const Ref& input : unit.inputs) {
+            const std::size_t node = generatorOf(input).value();
+            if (units[node].invalidated)
+                predictUpdate(node, runs);
+            sum += units[node].value;
+        }
+        if (unit.invalidated) {
+            runs.push_back(unit.op->getName());
+            unit.value = static_cast<short>(sum);
+        }
+        unit.invalidated = false;
+    }
+
+    const Port* port(const Ref& ref) const
+    {
+        const OperatorPtr& op = units[ref.unit].op;
+        return ref.kind == Ref::PipelineInput ? static_cast<const Port*>(in(op, ref.port))
+                                              : out(op, ref.port);
+    }
+
+    const Port* port(const Proxy& proxy) const
+    {
+        const OperatorPtr& op = units[proxy.unit].op;
+        return proxy.output ? out(op, proxy.port) : static_cast<const Port*>(in(op, proxy.port));
+    }
+
+    std::optional<std::size_t> generatorOf(const Ref& ref) const
+    {
+        switch (ref.kind) {
+        case Ref::NodeOutput:
+            return ref.unit;
+        case Ref::PipelineInput:
+            return generatorOf(units[ref.unit].inputs[ref.port]);
+        default:
+            return generatorOf(units[ref.unit].outputs[ref.port]);
+        }
+    }
+
+    std::vector<Unit> units;
 
 private:
-    void populate(BasePipeline* parent, std::vector<Source>& sources, int depth)
+    // The rules of invalidation, on the model.
+
+    /// What setToInvalidated() does.
+    void invalidate(std::size_t index)
+    {
+        if (units[index].pipeline)
+            invalidateInputs(index);
+        else
+            invalidateOutputs(index);
+    }
+
+    /// The base setToInvalidated(): the flag, then the readers of every output.
+    void invalidateOutputs(std::size_t index)
+    {
+        units[index].invalidated = true;
+        const auto count = units[index].pipeline ? units[index].outputs.size() : 2u;
+        for (unsigned int o = 0; o < count; ++o)
+            for (const Proxy& reader :
+                 readersOf({units[index].pipeline ? Ref::PipelineOutput : Ref::NodeOutput, index, o}))
+                reach(reader);
+    }
+
+    /// A pipeline's setToInvalidated(): what reads its inputs inside it, once at a time.
+    void invalidateInputs(std::size_t index)
+    {
+        if (std::exchange(units[index].guardedInputs, true))
+            return;
+        for (unsigned int i = 0; i < units[index].inputs.size(); ++i)
+            for (const Proxy& reader : readersOf({Ref::PipelineInput, index, i}))
+                // An output wired straight to an input passes the invalidation on, where it matters.
+                if (reader.unit != index || !reader.output || leadsToValidResult(reader))
+                    reach(reader);
+        units[index].guardedInputs = false;
+    }
+
+    void reach(const Proxy& reader)
+    {
+        Unit& owner = units[reader.unit];
+        if (owner.pipeline && reader.output) {
+            if (std::exchange(owner.guardedOutputs, true))
+                return;
+            invalidateOutputs(reader.unit);
+            units[reader.unit].guardedOutputs = false;
+        } else if (owner.pipeline || !owner.invalidated) {
+            invalidate(reader.unit);
+        }
+    }
+
+    bool leadsToValidResult(const Proxy& proxy)
+    {
+        const Unit& owner = units[proxy.unit];
+        if (!owner.pipeline)
+            return !owner.invalidated;
+        if (proxy.output && !owner.invalidated)
+            return true;
+        const auto readers = readersOf(refOf(proxy));
+        return std::any_of(readers.begin(), readers.end(),
+                           [this](const Proxy& reader) { return leadsToValidResult(reader); });
+    }
+
+    /// Connecting first disconnects, which invalidates the owner, or what reads a pipeline's proxy.
+    void connect(const Proxy& proxy, const Ref& to)
+    {
+        if (!units[proxy.unit].pipeline) {
+            invalidate(proxy.unit);
+        } else {
+            for (const Proxy& reader : readersOf(refOf(proxy))) {
+                invalidate(reader.unit);
+                if (reader.unit != proxy.unit && units[reader.unit].pipeline && reader.output)
+                    reach(reader);
+            }
+        }
+        connectionOf(proxy) = to;
+    }
+
+    // The wiring of the model.
+
+    Ref& connectionOf(const Proxy& proxy)
+    {
+        auto& connections = proxy.output ? units[proxy.unit].outputs : units[proxy.unit].inputs;
+        return connections[proxy.port];
+    }
+
+    static Ref refOf(const Proxy& proxy)
+    {
+        return {proxy.output ? Ref::PipelineOutput : Ref::PipelineInput, proxy.unit, proxy.port};
+    }
+
+    /// The proxies connected to `ref`, in the order of their addresses, as a port keeps them.
+    std::vector<Proxy> readersOf(const Ref& ref) const
+    {
+        std::vector<Proxy> readers;
+        for (std::size_t u = 0; u < units.size(); ++u)
+            for (const bool output : {false, true})
+                for (unsigned int i = 0; i < (output ? units[u].outputs : units[u].inputs).size(); ++i)
+                    if (const Ref& to = (output ? units[u].outputs : units[u].inputs)[i];
+                        to.kind == ref.kind && to.unit == ref.unit && to.port == ref.port)
+                        readers.push_back({u, output, i});
+        std::sort(readers.begin(), readers.end(),
+                  [this](const Proxy& a, const Proxy& b) { return std::less<>()(port(a), port(b)); });
+        return readers;
+    }
+
+    // Construction, which leaves every operator and pipeline invalidated.
+
+    void populate(const std::optional<std::size_t>& parent, std::vector<Ref>& scope, int depth)
     {
         for (std::size_t count = parent ? below(5) : 12; count > 0; --count) {
-            std::vector<Source> inputs;
+            Unit unit;
+            unit.choices = scope;
+            for (std::size_t i = scope.empty() ? 0 : below(4); i > 0; --i)
+                unit.inputs.push_back(anyOf(scope));
             std::vector<const Port*> ports;
-            for (std::size_t i = sources.empty() ? 0 : below(4); i > 0; --i)
-                ports.push_back(inputs.emplace_back(sources[below(sources.size())]).port);
+            for (const Ref& input : unit.inputs)
+                ports.push_back(port(input));
 
-            const bool nest = depth > 0 && !nodes.empty() && below(3) == 0;
-            const OperatorPtr op =
-                nest ? addPipeline(inputs, ports, sources, depth) : addNode(inputs, ports, sources);
+            const std::size_t index = units.size();
+            unit.pipeline = depth > 0 && !units.empty() && below(3) == 0;
+            if (unit.pipeline) {
+                unit.op = pipelineFedBy(ports);
+                units.push_back(unit);
+                fill(index, depth);
+                for (unsigned int o = 0; o < units[index].outputs.size(); ++o)
+                    scope.push_back({Ref::PipelineOutput, index, o});
+            } else {
+                unit.op = sum(std::to_string(index), ports, 2);
+                units.push_back(unit);
+                for (const unsigned int o : {0, 1})
+                    scope.push_back({Ref::NodeOutput, index, o});
+            }
             if (parent)
-                parent->registerOperator(op);
+                static_cast<BasePipeline&>(*units[*parent].op).registerOperator(units[index].op);
         }
     }
 
-    OperatorPtr addNode(const std::vector<Source>& inputs, const std::vector<const Port*>& ports,
-                        std::vector<Source>& sources)
+    void fill(std::size_t index, int depth)
     {
-        Node node{sum(std::to_string(nodes.size()), ports, 2), {}};
-        for (const Source& input : inputs)
-            node.inputs.push_back(input.node);
-        for (const unsigned int i : {0, 1})
-            sources.push_back({out(node.op, i), nodes.size()});
-        return nodes.emplace_back(node).op;
-    }
-
-    OperatorPtr addPipeline(std::vector<Source> inner, const std::vector<const Port*>& ports,
-                            std::vector<Source>& sources, int depth)
-    {
-        const auto pipeline = pipelineFedBy(ports);
-        for (unsigned int i = 0; i < inner.size(); ++i)
-            inner[i].port = in(pipeline, i);
-        populate(pipeline.get(), inner, depth - 1);
-        // The pipeline's own inputs are among the candidates.
-        for (std::size_t i = inner.empty() ? 0 : 1 + below(3); i > 0; --i) {
-            const Source& chosen = inner[below(inner.size())];
-            sources.push_back({expose(pipeline, chosen.port), chosen.node});
+        std::vector<Ref> inner;
+        for (unsigned int i = 0; i < units[index].inputs.size(); ++i)
+            inner.push_back({Ref::PipelineInput, index, i});
+        populate(index, inner, depth - 1);
+        for (std::size_t o = inner.empty() ? 0 : 1 + below(3); o > 0; --o) {
+            const Ref chosen = anyOf(inner);
+            expose(units[index].op, port(chosen));
+            units[index].outputs.push_back(chosen);
         }
-        return m_pipelines.emplace_back(pipeline);
+        units[index].inner = inner;
     }
 
     std::mt19937 m_random;
-    std::vector<OperatorPtr> m_pipelines;
 };
 
-TEST_F(RandomGraph, AnUpdateRunsEachStaleOperatorUpstreamOnceAndInOrder)
+TEST_F(RandomGraph, AnUpdateRunsWhatTheRulesLeftStaleOnceAndInOrder)
 {
     for (unsigned int seed = 0; seed < 200; ++seed) {
         build(seed);
         for (int step = 0; step < 40; ++step) {
             SCOPED_TRACE(text("seed ", seed, ", step ", step));
-            if (below(2) == 0)
-                change(below(nodes.size()));
+            for (std::size_t changes = below(3); changes > 0; --changes)
+                changeSomething();
+            for (const Unit& unit : units) {
+                if (!unit.pipeline) {
+                    ASSERT_EQ(unit.op->isInvalidated(), unit.invalidated) << unit.op->getName();
+                }
+            }
 
-            const std::size_t target = below(nodes.size());
-            std::set<std::size_t> seen;
+            const std::size_t target = below(units.size());
             Names expected;
-            predict(target, seen, expected);
-            ASSERT_EQ(runsOfUpdate(nodes[target].op), expected);
-            ASSERT_EQ(valueAt(out(nodes[target].op)), nodes[target].value);
-            ASSERT_EQ(runsOfUpdate(nodes[target].op), Names{});
+            predictUpdate(target, expected);
+            ASSERT_EQ(runsOfUpdate(units[target].op), expected);
+            for (const Ref& output : units[target].outputs)
+                ASSERT_EQ(valueAt(port(output)), units[generatorOf(output).value()].value);
+            if (!units[target].pipeline) {
+                ASSERT_EQ(valueAt(out(units[target].op)), units[target].value);
+            }
+            ASSERT_EQ(runsOfUpdate(units[target].op), Names{});
         }
         traces();
     }
