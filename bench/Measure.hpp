@@ -4,26 +4,17 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
-#include <type_traits>
 #include <vector>
 
 namespace bench {
 
-/// The wall-clock time of one call. What the call returns is destroyed once the clock has been read.
+/// The wall-clock time of one call and of the destruction of what it returns: a user pays for both.
 template <class Work>
 double seconds(Work&& work)
 {
     const auto start = std::chrono::steady_clock::now();
-    const auto elapsed = [&] {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    };
-    if constexpr (std::is_void_v<decltype(work())>) {
-        work();
-        return elapsed();
-    } else {
-        [[maybe_unused]] const auto result = work();
-        return elapsed();
-    }
+    static_cast<void>(work());
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 /// `values` must not be empty.
@@ -35,19 +26,31 @@ inline double median(std::vector<double> values)
 
 /// The median over `rounds` of the time of `measured` over that of `reference`, after one warm-up of each.
 /// The two run back to back and take turns to go first, so that the machine's load weighs on both alike.
-template <class Measured, class Reference>
-double medianRatio(int rounds, Measured&& measured, Reference&& reference)
+/// `settle` runs untimed after each of them, so that neither pays for what the other left behind.
+template <class Measured, class Reference, class Settle>
+double medianRatio(int rounds, Measured&& measured, Reference&& reference, Settle&& settle)
 {
-    measured();
-    reference();
+    const auto timed = [&](auto& work) {
+        const double time = seconds(work);
+        settle();
+        return time;
+    };
+    timed(measured);
+    timed(reference);
     std::vector<double> ratios;
     for (int round = 0; round < rounds; ++round) {
         const bool referenceFirst = round % 2 == 0;
-        const double before = referenceFirst ? seconds(reference) : 0;
-        const double time = seconds(measured);
-        ratios.push_back(time / (referenceFirst ? before : seconds(reference)));
+        const double before = referenceFirst ? timed(reference) : 0;
+        const double time = timed(measured);
+        ratios.push_back(time / (referenceFirst ? before : timed(reference)));
     }
     return median(ratios);
+}
+
+template <class Measured, class Reference>
+double medianRatio(int rounds, Measured&& measured, Reference&& reference)
+{
+    return medianRatio(rounds, measured, reference, [] {});
 }
 
 /// Prints the line `name value`, also while a DiscardedTraces lives.

@@ -1,12 +1,10 @@
 // The client against prepared answers, compared with the least that moving or parsing the same bytes costs.
 #include "Measure.hpp"
-#include "Responder.hpp"
+#include "Service.hpp"
 
 #include <dbkro/dbkro.hpp>
 #include <kro/OwnedList.hpp>
 #include <support/TempFolder.hpp>
-
-#include <libxml/xmlreader.h>
 
 #include <cstdlib>
 #include <optional>
@@ -19,6 +17,7 @@
 
 namespace {
 
+using bench::element;
 using bench::Responder;
 
 constexpr int mebibyte = 1 << 20;
@@ -27,11 +26,6 @@ constexpr int largeFile = 256 * mebibyte;
 constexpr int smallFile = 16 * mebibyte;
 constexpr std::size_t encodedChunkSize = (chunkSize + 2) / 3 * std::size_t{4};
 constexpr int rounds = 7;
-
-std::string element(const std::string& name, const std::string& content = "")
-{
-    return '<' + name + '>' + content + "</" + name + '>';
-}
 
 void require(bool condition, const char* what)
 {
@@ -46,44 +40,30 @@ std::string randomChunk()
     return bytes;
 }
 
-/// Answers the session calls, and every other request with what `prepare` gives.
-Responder service(const std::function<Responder::Answer()>& prepare)
-{
-    return Responder([&] {
-        const std::string session =
-            element("GetSessionResult", "1") + element("iTransfertSize", std::to_string(chunkSize));
-        return [opened = bench::soapResponse(element("GetSessionResponse", session)),
-                closed = bench::soapResponse(element("CloseSessionResponse")),
-                other = prepare()](std::string_view request) -> std::string_view {
-            if (request.find(":GetSession>") != std::string_view::npos)
-                return opened;
-            return request.find(":CloseSession>") != std::string_view::npos ? closed : other(request);
-        };
-    });
-}
-
 Responder fileService(int fileSize)
 {
-    return service([&] {
-        std::string encoded(encodedChunkSize + 1, 0);
-        soap_s2base64(nullptr, reinterpret_cast<const unsigned char*>(randomChunk().data()), encoded.data(),
-                      chunkSize);
-        encoded.pop_back();
-        const auto chunk = [&](const char* isLast) {
-            return bench::soapResponse(
-                element("DownloadFileResponse", element("DownloadFileResult", encoded) +
-                                                    element("iTotalSize", std::to_string(fileSize)) +
-                                                    element("bEnd", isLast)));
-        };
-        return [middle = chunk("false"), last = chunk("true"),
-                stored = bench::soapResponse(element("UploadFileResponse")),
-                lastIndex = "iCurIndex>" + std::to_string(fileSize - chunkSize) +
-                            '<'](std::string_view request) -> std::string_view {
-            if (request.find("iCurIndex>") == std::string_view::npos)
-                return stored;
-            return request.find(lastIndex) == std::string_view::npos ? middle : last;
-        };
-    });
+    return bench::service(
+        [&] {
+            std::string encoded(encodedChunkSize + 1, 0);
+            soap_s2base64(nullptr, reinterpret_cast<const unsigned char*>(randomChunk().data()),
+                          encoded.data(), chunkSize);
+            encoded.pop_back();
+            const auto chunk = [&](const char* isLast) {
+                return bench::soapResponse(
+                    element("DownloadFileResponse", element("DownloadFileResult", encoded) +
+                                                        element("iTotalSize", std::to_string(fileSize)) +
+                                                        element("bEnd", isLast)));
+            };
+            return [middle = chunk("false"), last = chunk("true"),
+                    stored = bench::soapResponse(element("UploadFileResponse")),
+                    lastIndex = "iCurIndex>" + std::to_string(fileSize - chunkSize) +
+                                '<'](std::string_view request) -> std::string_view {
+                if (request.find("iCurIndex>") == std::string_view::npos)
+                    return stored;
+                return request.find(lastIndex) == std::string_view::npos ? middle : last;
+            };
+        },
+        chunkSize);
 }
 
 /// `transfer` is the client's download or upload.
@@ -154,61 +134,7 @@ void measureTransfers()
     bench::report("transfer_rss_growth_mib", growth);
 }
 
-std::string repeated(int count, const std::string& text)
-{
-    std::string result;
-    while (count-- > 0)
-        result += text;
-    return result;
-}
-
-/// Patients of 2 studies of 3 acquisitions. With `organs`, each also brings a dictionary, and a
-/// reconstruction whose type no dictionary has: the worst case for a look-up.
-std::string patientList(int count, bool organs)
-{
-    const auto axes = [](const char* name, const char* value) {
-        return element(name, repeated(3, element("double", value)));
-    };
-    const std::string image =
-        element("Image", axes("Origin", "-120.5") + axes("Spacing", "0.75") + axes("BufferBegin", "0") +
-                             axes("BufferSize", "512") + element("PixelType", "short int") +
-                             element("FileName", "0/0/patientImage.inr.gz"));
-    const std::string acquisition =
-        element("ObjectID", "3") + element("BitsPerPixel", "16") + element("AcquisitionIndex", "1") +
-        element("IsMain", "1") + element("LaboID", "123456") + element("SliceThickness", "2.5") +
-        element("ImageType", "CT") + element("ImageFormat", "inr") + element("Date", "20040229") +
-        element("Time", "070509") + element("UID", "1.2.3.4.5.6.7.8.9") +
-        element("SendToLaboAt", "2004-02-29T07:05:09Z") + image;
-    const auto study = [&](const std::string& extra) {
-        return element("WSStudy",
-                       element("ObjectID", "2") +
-                           element("Acquisitions", element("WSAcquisition", acquisition + extra) +
-                                                       repeated(2, element("WSAcquisition", acquisition))) +
-                           element("RisID", "R-1") + element("Hopital", "General") +
-                           element("Modality", "CT") + element("Acquisition_Zo", "Abdomen"));
-    };
-    const std::string reconstruction =
-        element("Reconstructions", element("WSReconstruction", element("StructureType", "Unlisted")));
-    const std::string dictionary = element(
-        "Dictionary",
-        element("Organs", repeated(5, element("WSDictionaryOrgan", element("StructureType", "Liver")))));
-    const std::string patient =
-        element("ObjectID", "1") + element("Studies", study(organs ? reconstruction : "") + study("")) +
-        element("Name", "Dupont") + element("Firstname", "Marie") + element("IDDicom", "D-000001") +
-        element("Birthday", "19610412") + element("Sex", "0") + (organs ? dictionary : "");
-    return bench::soapResponse(
-        element("GetAllPatientsResponse",
-                element("GetAllPatientsResult", repeated(count, element("WSPatient", patient)))));
-}
-
-Responder listService(int count, bool organs)
-{
-    return service([&] {
-        return [list = patientList(count, organs)](std::string_view) -> std::string_view { return list; };
-    });
-}
-
-/// One getPatientsList by a new client. Its end puts the process back as it was.
+/// One getPatientsList by a new client; its end frees the list and the client, as a search does.
 class FetchedList {
 public:
     FetchedList(const Responder& responder, std::size_t count)
@@ -222,9 +148,6 @@ public:
     {
         m_patients.reset();
         m_client.reset();
-        kro::DictionaryOrgan::m_vectAllOrgans = std::vector<kro::DictionaryOrgan>();
-        // Or whatever is timed next would pay for merging the freed blocks.
-        malloc_trim(0);
     }
 
 private:
@@ -232,34 +155,30 @@ private:
     kro::OwnedList<kro::CPatient> m_patients;
 };
 
-void parsePlainly(std::string_view xml)
+/// Puts the process back as it was before a fetch or a parse.
+void settle()
 {
-    const std::unique_ptr<xmlTextReader, decltype(&xmlFreeTextReader)> reader(
-        xmlReaderForMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr, 0), xmlFreeTextReader);
-    int status = 0;
-    do
-        status = xmlTextReaderRead(reader.get());
-    while (status == 1);
-    require(status == 0, "the list is not well formed");
+    kro::DictionaryOrgan::m_vectAllOrgans = std::vector<kro::DictionaryOrgan>();
+    // Or whatever is timed next would pay for merging the freed blocks.
+    malloc_trim(0);
 }
 
 void measureLists()
 {
     constexpr int many = 10'000;
     constexpr int few = 1'000;
-    const Responder plain = listService(many, false);
-    const std::string response = patientList(many, false);
-    const std::string_view xml = std::string_view(response).substr(response.find('<'));
-    bench::report("list_vs_plain_parse",
-                  bench::medianRatio(
-                      rounds, [&] { return FetchedList(plain, many); }, [&] { parsePlainly(xml); }));
+    const Responder plain = bench::listService(many, false);
+    const std::string response = bench::patientList(many, false);
+    bench::report("list_vs_plain_parse", bench::medianRatio(
+                                             rounds, [&] { FetchedList(plain, many); },
+                                             [&] { bench::parsePlainly(bench::xmlOf(response)); }, settle));
 
-    const Responder large = listService(many, true);
-    const Responder small = listService(few, true);
-    bench::report("list_scaling", bench::medianRatio(
-                                      rounds, [&] { return FetchedList(large, many); },
-                                      [&] { return FetchedList(small, few); }) *
-                                      few / many);
+    const Responder large = bench::listService(many, true);
+    const Responder small = bench::listService(few, true);
+    bench::report("list_scaling",
+                  bench::medianRatio(
+                      rounds, [&] { FetchedList(large, many); }, [&] { FetchedList(small, few); }, settle) *
+                      few / many);
 }
 
 } // namespace

@@ -22,6 +22,7 @@ template <class Model, class List, class Convert>
 kro::OwnedList<Model> convertAll(const List* records, Convert convert)
 {
     kro::OwnedList<Model> results(new std::vector<Model*>);
+    results->reserve(records ? records->items.size() : 0);
     for (auto* record : items(records))
         kro::adopt(*results, convert(record));
     return results;

@@ -13,6 +13,7 @@
 #include <wx/intl.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 
@@ -39,11 +40,28 @@ boost::shared_ptr<data::Image> firstImage(const data::Patient& patient)
     return acquisition ? acquisition->getImage() : nullptr;
 }
 
+const fs::path resourceFolder = "Bundles/io_0-0/kroRc";
+
+// The resource folder holds only what was shipped with it: a patient saved there would be copied into
+// every later save, beside another patient's image.
+void refuseResourceFolder(const fs::path& folder)
+{
+    const fs::path resources = fs::weakly_canonical(fs::absolute(resourceFolder));
+    const fs::path target = fs::weakly_canonical(fs::absolute(folder));
+    if (std::mismatch(resources.begin(), resources.end(), target.begin(), target.end()).first ==
+        resources.end())
+        throw std::runtime_error(folder.string() + " is in the resource folder " + resources.string() +
+                                 ", which nothing is saved into");
+}
+
 void copyResources(const fs::path& folder)
 {
-    // Listed first: when the folder is the resource folder itself, copying changes the listing.
-    const std::vector<fs::path> entries(fs::directory_iterator("Bundles/io_0-0/kroRc"),
-                                        fs::directory_iterator());
+    // All listed and checked before the first copy, so that what is saved does not depend on the order of
+    // the listing.
+    const std::vector<fs::path> entries{fs::directory_iterator(resourceFolder), fs::directory_iterator()};
+    for (const fs::path& entry : entries)
+        if (!fs::is_regular_file(entry))
+            throw std::runtime_error("the resource " + entry.string() + " is no file");
     for (const fs::path& entry : entries) {
         const fs::path target = folder / entry.filename();
         const staging::StagedFile copy(target);
@@ -104,9 +122,11 @@ void KroPatientWriterService::savePatientDB(fs::path folder, boost::shared_ptr<d
         const std::unique_ptr<const kro::CPatient> tree(kro::convertToKroPatient(patient));
         const auto image = firstImage(*patient);
 
+        refuseResourceFolder(folder);
         copyResources(folder);
         xmlkro::CXmlKro::WritePatient(folder.string(), tree.get(), "");
-        if (image && image->getBuffer())
+        // An image without pixels is the image writer's to refuse.
+        if (image)
             writeImage(image, folder / "0/0/patientImage.inr.gz");
     });
 }

@@ -33,11 +33,13 @@ public:
     std::string getPersistanceId() override;
 
     /// Writes into an existing folder, in this order: a copy of each file of "Bundles/io_0-0/kroRc" (below
-    /// the working directory), the description, and the pixels of the first study's first acquisition, if
-    /// it has any, as "0/0/patientImage.inr.gz". Other pixels and reconstructions are not saved.
+    /// the working directory), the description, and the image of the first study's first acquisition, if
+    /// there is one, as "0/0/patientImage.inr.gz". Other images and reconstructions are not saved.
     ///
     /// The first failure ends the save and is reported in a message box, never to the caller. The files
-    /// written before it stay, and so does the former version of the one that failed.
+    /// written before it stay, and so does the former version of the one that failed. Refused before
+    /// anything is written: a folder in or below the resource folder, and a resource folder that holds
+    /// anything but files.
     void savePatientDB(boost::filesystem::path folder, boost::shared_ptr<data::Patient> patient);
 
     std::string getCfgExtensionPoint();

@@ -5,11 +5,32 @@
 #include <qxComEd/PatientMsg.hpp>
 #include <qxServices/IEditionService.hpp>
 #include <qxServices/attachment.hpp>
+#include <support/Translated.hpp>
 
 #include <boost/algorithm/string/replace.hpp>
 #include <wx/eventfilter.h>
 #include <wx/frame.h>
 #include <wx/progdlg.h>
+
+#include <dlfcn.h>
+
+namespace {
+
+struct NoStandardException {};
+/// While set, the image reader's opening of a file throws what is no standard exception.
+bool failToOpenImages = false;
+
+} // namespace
+
+// In place of zlib's: the executable's definition comes first for every library.
+extern "C" void* gzopen(const char* path, const char* mode)
+{
+    if (failToOpenImages)
+        throw NoStandardException();
+    using Open = void* (*)(const char*, const char*);
+    static const auto open = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "gzopen"));
+    return open(path, mode);
+}
 
 namespace {
 
@@ -175,6 +196,28 @@ TEST_F(Readers, ADamagedFolderGivesTwoBoxesAndChangesNothing)
         }
         folder.write(file, whole.at(file));
     }
+    expectNothingDelivered();
+}
+
+TEST_F(Readers, TranslateTheWarningTitleOnlyForAStandardException)
+{
+    const Translated french(std::map<std::string, std::string>{{"Warning", "Attention"}});
+    failToOpenImages = true;
+    for (const auto& reader : {patientReader, databaseReader}) {
+        choose(*reader, folder.path());
+        reader->updating();
+    }
+    failToOpenImages = false;
+    EXPECT_THAT(boxes.take(), ElementsAre(warning("Warning", "Warning during loading : "),
+                                          warning("Image Reader", noStudies),
+                                          warning("Warning", "Warning during loading : "),
+                                          warning("Image Reader", unknownFormat)));
+
+    folder.write("patient.xml", "<Patient>");
+    patientReader->updating();
+    EXPECT_THAT(boxes.take(),
+                ElementsAre(warning("Attention", testing::StartsWith("Warning during loading : ")),
+                            warning("Image Reader", noStudies)));
     expectNothingDelivered();
 }
 

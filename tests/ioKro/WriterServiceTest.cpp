@@ -91,6 +91,8 @@ TEST_F(Writer, WritesTheRestOfAPatientWithoutImage)
         EXPECT_THAT(folder.files(), ElementsAre(Key("patient.xml")));
         EXPECT_EQ(readBack()->getCRefName(), partial->getCRefName());
     }
+    // The image writer's refusal, which is no save without an image.
+    expectFailure("the image has no pixels");
 }
 
 TEST_F(Writer, WritesNothingWithoutAPatientOrItsResources)
@@ -127,25 +129,34 @@ TEST_F(Writer, AFailedCopyLeavesTheFormerCopyAndEndsTheSave)
     expectFailure("one.txt");
     EXPECT_EQ(folder.files(), before);
 
-    fs::remove(home / (resources + "one.txt"));
-    fs::create_directory(home / (resources + "one.txt"));
+    // A folder among the resources, as a former save into them left, ends the save before any copy,
+    // wherever the listing puts it.
+    home.write(resources + "0/0/patientImage.inr.gz", "another patient's image");
     save(patient);
-    expectFailure("one.txt");
+    expectFailure("kroRc/0 is no file");
     EXPECT_EQ(folder.files(), before);
 }
 
-TEST_F(Writer, SavingIntoTheResourceFolderKeepsTheResources)
+TEST_F(Writer, RefusesToSaveIntoTheResourceFolderAndSavesElsewhereAfterwards)
 {
-    choose(*writer, home / resources);
-    writer->updating();
-    const auto saved = home.files();
-    EXPECT_EQ(saved.size(), 4U);
-    EXPECT_EQ(home.read(resources + "one.txt"), "first resource");
+    const fs::path resourceFolder = home / "Bundles/io_0-0/kroRc";
+    fs::create_directory_symlink(resourceFolder, home / "link");
+    const auto shipped = home.files();
+    const fs::path targets[] = {resourceFolder, resources, resourceFolder / "0/0",
+                                home / "Bundles/io_0-0/x/../kroRc/", home / "link/sub"};
+    for (const fs::path& target : targets) {
+        choose(*writer, target);
+        writer->updating();
+        expectFailure(target.string() + " is in the resource folder " + resourceFolder.string());
+        EXPECT_EQ(home.files(), shipped) << target;
+    }
 
-    // The folder of the image is now an entry too, and cannot be copied.
+    choose(*writer, folder.path());
     writer->updating();
-    expectFailure("kroRc/0");
-    EXPECT_EQ(home.files(), saved);
+    EXPECT_THAT(folder.files(),
+                ElementsAre(Key(imageFile), Key("one.txt"), Key("patient.xml"), Key("two.txt")));
+    EXPECT_EQ(readBack()->getCRefName(), "A");
+    EXPECT_THAT(boxes.take(), IsEmpty());
 }
 
 TEST_F(Writer, EachFailedStepSkipsTheLaterOnes)

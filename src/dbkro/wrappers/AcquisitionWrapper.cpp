@@ -6,6 +6,7 @@
 #include <dbkro/wrappers/ReconstructionWrapper.hpp>
 #include <dbkro/wrappers/detail/Built.hpp>
 #include <dbkro/wrappers/detail/fields.hpp>
+#include <dbkro/wrappers/detail/readImage.hpp>
 #include <kro/adopt.hpp>
 #include <qxTools/dateAndTime.hpp>
 
@@ -76,8 +77,10 @@ kro::CAcquisition* AcquisitionWrapper::getKROAcquisition(ns1__WSAcquisition* rec
         kro::adopt(acquisition->frames, FrameWrapper::getKROFrame(frame, acquisition.get()));
     if (record->Pipeline)
         acquisition->pipeline = PipelineWrapper::getKROPipeline(record->Pipeline);
+    // Into the image that the acquisition was made with: a list of thousands would otherwise allocate, and
+    // free, one more image for each acquisition.
     if (record->Image)
-        kro::replace(acquisition->image, ImageWrapper::getKROImage(record->Image));
+        detail::readImage(*record->Image, *acquisition->image);
     else
         acquisition->image->pixelType.clear();
     if (record->StructAnat)

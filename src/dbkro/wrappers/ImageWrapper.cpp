@@ -3,6 +3,7 @@
 #include <dbkro/wrappers/ParamWrapper.hpp>
 #include <dbkro/wrappers/detail/Built.hpp>
 #include <dbkro/wrappers/detail/fields.hpp>
+#include <dbkro/wrappers/detail/readImage.hpp>
 
 #include <limits>
 #include <type_traits>
@@ -60,13 +61,20 @@ ns1__WSROIImage* ImageWrapper::getWSROIImage(kro::Image* image)
     return describe<ns1__WSROIImage>(*image);
 }
 
+void detail::readImage(const ns1__WSImage& record, kro::Image& image)
+{
+    image.path = text(record.FileName);
+    image.pixelType = text(record.PixelType);
+    readAxes(record.Origin, "Origin", image.origin);
+    readAxes(record.Spacing, "Spacing", image.spacing);
+    readAxes(record.BufferBegin, "BufferBegin", image.bufferBegin);
+    readAxes(record.BufferSize, "BufferSize", image.bufferSize);
+}
+
 kro::Image* ImageWrapper::getKROImage(ns1__WSImage* record)
 {
-    std::unique_ptr<kro::Image> image(getKROImageFile(record));
-    readAxes(record->Origin, "Origin", image->origin);
-    readAxes(record->Spacing, "Spacing", image->spacing);
-    readAxes(record->BufferBegin, "BufferBegin", image->bufferBegin);
-    readAxes(record->BufferSize, "BufferSize", image->bufferSize);
+    auto image = std::make_unique<kro::Image>();
+    detail::readImage(*record, *image);
     return image.release();
 }
 

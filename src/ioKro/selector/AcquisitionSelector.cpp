@@ -9,6 +9,8 @@
 #include <wx/stattext.h>
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 
 namespace ioKro {
 namespace {
@@ -43,6 +45,37 @@ void showProperties(wxListCtrl& list, T*& current, T* object)
     list.SetColumnWidth(1, wxLIST_AUTOSIZE);
 }
 
+constexpr int minimumPaneSize = 250;
+
+/// Splits `splitter` between `left` and `right`, which takes `rightWidth` pixels at the first size that
+/// leaves both panes their minimum, and keeps that share as the splitter is resized or until the user
+/// moves the sash. Left to itself, the splitter would keep the left pane's width and shrink the right one.
+void splitKeepingShare(wxSplitterWindow& splitter, wxWindow* left, wxWindow* right, int rightWidth)
+{
+    splitter.SetMinimumPaneSize(minimumPaneSize);
+    splitter.SplitVertically(left, right, 0);
+    const auto rightShare = std::make_shared<double>(0);
+    splitter.Bind(wxEVT_SIZE, [&splitter, rightWidth, rightShare](wxSizeEvent& event) {
+        const int width = splitter.GetClientSize().x;
+        const int sash = splitter.GetSashSize();
+        if (*rightShare == 0 && width >= 2 * minimumPaneSize + sash)
+            *rightShare = double(rightWidth) / width;
+        if (*rightShare > 0) {
+            const int position = width - static_cast<int>(std::lround(*rightShare * width));
+            // Too narrow for both minimums, the panes give way in proportion.
+            splitter.SetMinimumPaneSize(
+                std::max(0, std::min({minimumPaneSize, position, width - position - sash})));
+            splitter.SetSashPosition(position, false);
+        }
+        event.Skip();
+    });
+    splitter.Bind(wxEVT_SPLITTER_SASH_POS_CHANGED, [&splitter, rightShare](wxSplitterEvent& event) {
+        if (const int width = splitter.GetClientSize().x; width > 0)
+            *rightShare = 1 - double(event.GetSashPosition()) / width;
+        event.Skip();
+    });
+}
+
 } // namespace
 
 // clang-format off
@@ -66,11 +99,10 @@ void AcquisitionSelector::createContent()
 {
     const wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
     auto* splitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0);
-    splitter->SetMinimumPaneSize(250);
     wxWindow* left = createTreePane(splitter, font);
     wxWindow* right = createPropertyPane(splitter, font);
     // At the default position, halfway, the sash would cut off the end of the voxel size.
-    splitter->SplitVertically(left, right, -350);
+    splitKeepingShare(*splitter, left, right, 350);
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(splitter, 1, wxEXPAND);

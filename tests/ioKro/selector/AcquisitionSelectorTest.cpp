@@ -1,6 +1,7 @@
 #include <ioKro/selector/SelectorFixture.hpp>
 
 #include <wx/listctrl.h>
+#include <wx/splitter.h>
 
 #include <array>
 
@@ -112,23 +113,53 @@ TEST_F(AcquisitionPanel, ANewSearchDropsTheSelection)
     });
 }
 
-TEST_F(AcquisitionPanel, NoControlAndNoValueIsCutOff)
+TEST_F(AcquisitionPanel, NoControlAndNoValueIsCutOffAndThePropertyPaneKeepsItsShare)
 {
+    const auto inside = [](const wxWindow& window) {
+        return window.GetParent()->GetClientRect().Contains(window.GetRect());
+    };
     run([&](Driver& user) {
         user.click(Driver::Search);
         user.select({0, 0, 0});
         user.settle();
-        for (const Driver::Id id : {Driver::Search, Driver::FirstText, Driver::DateChoice, Driver::EndDate}) {
-            const wxWindow& control = user.control(id);
-            EXPECT_TRUE(control.GetParent()->GetClientRect().Contains(control.GetRect())) << id;
+        auto& splitter = dynamic_cast<wxSplitterWindow&>(
+            *wxWindow::FindWindowById(Driver::Tree, &user.dialog())->GetGrandParent());
+        const wxWindow& pane = *splitter.GetWindow2();
+        const auto paneShare = [&] { return double(pane.GetSize().x) / splitter.GetClientSize().x; };
+        EXPECT_NEAR(pane.GetSize().x, 350, 5) << "At the first size";
+        const double share = paneShare();
+
+        // Too small for every row and value, but not for the share and the headings.
+        const std::pair<wxSize, bool> sizes[] = {
+            {{1000, 700}, true}, {{760, 520}, false}, {{1400, 900}, true}, {{1000, 700}, true}};
+        for (const auto& [size, roomForAll] : sizes) {
+            user.dialog().SetSize(size);
+            user.settle();
+            EXPECT_NEAR(paneShare(), share, 0.01) << size.x;
+            for (const wxWindow* child : pane.GetChildren())
+                EXPECT_TRUE(inside(*child)) << size.x << ": " << child->GetLabel();
+            if (!roomForAll)
+                continue;
+            for (const Driver::Id id :
+                 {Driver::Search, Driver::FirstText, Driver::DateChoice, Driver::EndDate})
+                EXPECT_TRUE(inside(user.control(id))) << id;
+            for (const Driver::Id id : {Driver::PatientList, Driver::StudyList, Driver::AcquisitionList}) {
+                const auto& list = user.control<wxListCtrl>(id);
+                EXPECT_GE(list.GetCountPerPage(), list.GetItemCount()) << id;
+                EXPECT_LE(list.GetColumnWidth(0) + list.GetColumnWidth(1), list.GetClientSize().x) << id;
+                for (int row = 0; row < list.GetItemCount(); ++row)
+                    EXPECT_LT(list.GetTextExtent(list.GetItemText(row, 1)).x, list.GetColumnWidth(1)) << id;
+            }
         }
-        for (const Driver::Id id : {Driver::PatientList, Driver::StudyList, Driver::AcquisitionList}) {
-            const auto& list = user.control<wxListCtrl>(id);
-            EXPECT_GE(list.GetCountPerPage(), list.GetItemCount()) << id;
-            EXPECT_LE(list.GetColumnWidth(0) + list.GetColumnWidth(1), list.GetClientSize().x) << id;
-            for (int row = 0; row < list.GetItemCount(); ++row)
-                EXPECT_LT(list.GetTextExtent(list.GetItemText(row, 1)).x, list.GetColumnWidth(1)) << id;
-        }
+        // Moved by the user, the sash keeps its new share.
+        splitter.SetSashPosition(splitter.GetClientSize().x / 2);
+        wxSplitterEvent moved(wxEVT_SPLITTER_SASH_POS_CHANGED, &splitter);
+        moved.SetSashPosition(splitter.GetSashPosition());
+        splitter.ProcessWindowEvent(moved);
+        const double moveShare = paneShare();
+        user.dialog().SetSize(1400, 900);
+        user.settle();
+        EXPECT_NEAR(paneShare(), moveShare, 0.01);
     });
 }
 
