@@ -105,9 +105,9 @@ replace("\t\t\tif (soap_flag___item"
 replace("soap_inliteral(soap, \"-item\", " "dbkro::detail::readItem(soap, \"-item\", " 32)
 # The objects of a response are made within a budget in proportion to its length.
 replace_regex("p = SOAP_NEW\\(soap, ([^;]*)\\);"
-    "p = dbkro::detail::mayAllocate(soap, sizeof(\\1)) ? SOAP_NEW(soap, \\1) : NULL;" 154)
+    "p = dbkro::detail::mayAllocate(soap, sizeof(\\1)) ? (SOAP_NEW(soap, \\1)) : NULL;" 154)
 replace_regex("p = SOAP_NEW_ARRAY\\(soap, ([^;]*), n\\);"
-    "p = dbkro::detail::mayAllocate(soap, sizeof(\\1) * n) ? SOAP_NEW_ARRAY(soap, \\1, n) : NULL;" 154)
+    "p = dbkro::detail::mayAllocate(soap, sizeof(\\1) * n) ? (SOAP_NEW_ARRAY(soap, \\1, n)) : NULL;" 154)
 # A request that contains itself fails instead of going out truncated.
 replace("soap_element_id(soap, " "dbkro::detail::elementId(soap, " 83)
 # A buffer without bytes is absent.
