@@ -91,7 +91,7 @@ inline std::string honestPatients(int count)
     return all;
 }
 
-/// `scale` 1 gives the sizes of the trials; tests may use smaller ones.
+/// `scale` 1 gives sizes at which reading them naively took gigabytes or minutes; tests may use smaller ones.
 inline std::vector<Response> responses(double scale = 1)
 {
     const auto count = [&](double full) { return static_cast<std::size_t>(full * scale) + 1; };
