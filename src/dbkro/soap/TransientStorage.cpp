@@ -20,6 +20,26 @@ void restore(soap& context, const char** field, const std::optional<std::string>
         *field = soap_strdup(&context, text->c_str());
 }
 
+/// Puts the list `older` and the one that starts at `*head` together, walking only as far as the shorter of
+/// the two reaches: a response may hold a million objects, and their order does not matter to the runtime,
+/// which frees them all at once. `next` gives the place of a link's successor.
+template <class Link, class Next>
+void joinLists(Link* head, Link older, Next next)
+{
+    Link* newerEnd = head;
+    Link* olderEnd = &older;
+    while (*newerEnd && *olderEnd) {
+        newerEnd = next(*newerEnd);
+        olderEnd = next(*olderEnd);
+    }
+    if (*newerEnd) {
+        *olderEnd = *head;
+        *head = older;
+    } else {
+        *newerEnd = older;
+    }
+}
+
 } // namespace
 
 // The older objects and blocks are taken off the context's two lists, so that the runtime's own clean-up
@@ -37,16 +57,9 @@ TransientStorage::~TransientStorage()
     if (failed || m_keeps == Nothing)
         dropNewer();
 
-    soap_clist** objectsEnd = &m_context.clist;
-    while (*objectsEnd)
-        objectsEnd = &(*objectsEnd)->next;
-    *objectsEnd = m_olderObjects;
-
+    joinLists(&m_context.clist, m_olderObjects, [](soap_clist* object) { return &object->next; });
     // Each link of this list is a pointer to the next.
-    void** blocksEnd = &m_context.alist;
-    while (*blocksEnd)
-        blocksEnd = static_cast<void**>(*blocksEnd);
-    *blocksEnd = m_olderBlocks;
+    joinLists(&m_context.alist, m_olderBlocks, [](void* block) { return static_cast<void**>(block); });
 }
 
 void TransientStorage::dropNewer()
