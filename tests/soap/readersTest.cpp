@@ -186,7 +186,7 @@ TEST(Readers, AnElementMayCarryFewAttributesOnly)
     const auto withAttributes = [](int count) {
         std::string attributes;
         for (int i = 0; i < count; ++i)
-            attributes += " a" + std::to_string(i) + "='x=y'";
+            attributes += " a" + std::to_string(i) + (i % 2 ? "='x=>y'" : "=\"x'>\"");
         return "<UID" + attributes + ">u</UID>";
     };
     EXPECT_EQ(Reading(withAttributes(60)).error, SOAP_OK);
@@ -194,6 +194,19 @@ TEST(Readers, AnElementMayCarryFewAttributesOnly)
     EXPECT_EQ(many.error, SOAP_FAULT);
     EXPECT_STREQ(*soap_faultstring(const_cast<MemoryContext*>(&many.context)),
                  "r\351ponse refus\351e : un de ses \351l\351ments porte trop d'attributs");
+
+    // The count goes on across the pieces in which the bytes arrive.
+    for (const std::size_t slice : {1, 2, 7}) {
+        const auto read = [&](int count) {
+            MemoryContext context(
+                resultOf("GetAllAcquisitionsOfStudy", element("WSAcquisition", withAttributes(count))));
+            context.slice = slice;
+            _ns1__GetAllAcquisitionsOfStudyResponse response;
+            return call(soap_call___ns2__GetAllAcquisitionsOfStudy, context, response);
+        };
+        EXPECT_EQ(read(60), SOAP_OK) << slice;
+        EXPECT_EQ(read(65), SOAP_FAULT) << slice;
+    }
 }
 
 TEST(Readers, NoTruncatedResponseSucceeds)

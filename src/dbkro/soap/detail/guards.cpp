@@ -44,44 +44,66 @@ struct Markup {
 };
 thread_local Markup markup;
 
-/// The bytes that arrive, through a scan that counts the attributes of each start tag. A comment or a
-/// section that holds ">" may make it count too many, never too few.
-std::size_t receiveCounted(soap* context, char* bytes, std::size_t size)
+/// The first `c` in [at, end), or end.
+const char* find(const char* at, const char* end, char c)
 {
-    const std::size_t count = markup.receive(context, bytes, size);
-    for (std::size_t i = 0; i < count; ++i) {
-        const char c = bytes[i];
-        switch (markup.state) {
+    const void* found = std::memchr(at, c, static_cast<std::size_t>(end - at));
+    return found ? static_cast<const char*>(found) : end;
+}
+
+/// Goes on with the scan through [at, end); false once an element carries too many attributes. A comment or
+/// a section that holds ">" may make it count too many, never too few. It looks only for the characters that
+/// end its state.
+bool scanMarkup(Markup& scan, const char* at, const char* end)
+{
+    for (; at != end; ++at) {
+        switch (scan.state) {
         case Markup::Text:
-            if (c == '<')
-                markup.state = Markup::TagStart;
+            if ((at = find(at, end, '<')) == end)
+                return true;
+            scan.state = Markup::TagStart;
             break;
         case Markup::TagStart:
-            markup.attributes = 0;
-            markup.state = c == '/' || c == '!' || c == '?' ? Markup::Other : Markup::InTag;
+            scan.attributes = 0;
+            scan.state = *at == '/' || *at == '!' || *at == '?' ? Markup::Other : Markup::InTag;
             break;
         case Markup::InTag:
-            if (c == '"' || c == '\'') {
-                markup.quote = c;
-                markup.state = Markup::Quoted;
-            } else if (c == '=' && ++markup.attributes > maxAttributes) {
-                markup.refused = true;
-                return 0;
-            } else if (c == '>') {
-                markup.state = Markup::Text;
+            at = std::find_if(at, end, [](char c) { return c == '"' || c == '\'' || c == '=' || c == '>'; });
+            if (at == end)
+                return true;
+            if (*at == '>') {
+                scan.state = Markup::Text;
+            } else if (*at != '=') {
+                scan.quote = *at;
+                scan.state = Markup::Quoted;
+            } else if (++scan.attributes > maxAttributes) {
+                return false;
             }
             break;
         case Markup::Quoted:
-            if (c == markup.quote)
-                markup.state = Markup::InTag;
+            if ((at = find(at, end, scan.quote)) == end)
+                return true;
+            scan.state = Markup::InTag;
             break;
         case Markup::Other:
-            if (c == '>')
-                markup.state = Markup::Text;
+            if ((at = find(at, end, '>')) == end)
+                return true;
+            scan.state = Markup::Text;
             break;
         }
     }
-    return count;
+    return true;
+}
+
+/// The bytes that arrive, through a scan that counts the attributes of each start tag.
+std::size_t receiveCounted(soap* context, char* bytes, std::size_t size)
+{
+    const std::size_t count = markup.receive(context, bytes, size);
+    // On a copy, which stays in registers where the thread's own would be looked up at each character.
+    Markup scan = markup;
+    scan.refused = !scanMarkup(scan, bytes, bytes + count);
+    markup = scan;
+    return scan.refused ? 0 : count;
 }
 
 /// Charges `bytes` to the response that `context` is reading; false once they pass its budget.
