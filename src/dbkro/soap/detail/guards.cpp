@@ -49,38 +49,61 @@ thread_local Markup markup;
 std::size_t receiveCounted(soap* context, char* bytes, std::size_t size)
 {
     const std::size_t count = markup.receive(context, bytes, size);
-    for (std::size_t i = 0; i < count; ++i) {
-        const char c = bytes[i];
-        switch (markup.state) {
+    // Worked on in locals: the compiler must assume that a store through `bytes` may change the global.
+    Markup::State state = markup.state;
+    unsigned attributes = markup.attributes;
+    const char* at = bytes;
+    const char* const end = bytes + count;
+    // Runs of text, quoted values and the rest of a comment or an end tag are skipped at memchr's speed:
+    // a file's chunk is a megabyte of text.
+    const auto skipTo = [&](char c) {
+        at = static_cast<const char*>(std::memchr(at, c, static_cast<std::size_t>(end - at)));
+        if (!at)
+            at = end;
+        return at != end;
+    };
+    while (at != end) {
+        switch (state) {
         case Markup::Text:
-            if (c == '<')
-                markup.state = Markup::TagStart;
+            if (skipTo('<')) {
+                state = Markup::TagStart;
+                ++at;
+            }
             break;
         case Markup::TagStart:
-            markup.attributes = 0;
-            markup.state = c == '/' || c == '!' || c == '?' ? Markup::Other : Markup::InTag;
+            attributes = 0;
+            state = *at == '/' || *at == '!' || *at == '?' ? Markup::Other : Markup::InTag;
+            ++at;
             break;
-        case Markup::InTag:
+        case Markup::InTag: {
+            const char c = *at++;
             if (c == '"' || c == '\'') {
                 markup.quote = c;
-                markup.state = Markup::Quoted;
-            } else if (c == '=' && ++markup.attributes > maxAttributes) {
+                state = Markup::Quoted;
+            } else if (c == '=' && ++attributes > maxAttributes) {
                 markup.refused = true;
                 return 0;
             } else if (c == '>') {
-                markup.state = Markup::Text;
+                state = Markup::Text;
             }
             break;
+        }
         case Markup::Quoted:
-            if (c == markup.quote)
-                markup.state = Markup::InTag;
+            if (skipTo(markup.quote)) {
+                state = Markup::InTag;
+                ++at;
+            }
             break;
         case Markup::Other:
-            if (c == '>')
-                markup.state = Markup::Text;
+            if (skipTo('>')) {
+                state = Markup::Text;
+                ++at;
+            }
             break;
         }
     }
+    markup.state = state;
+    markup.attributes = attributes;
     return count;
 }
 
