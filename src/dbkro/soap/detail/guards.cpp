@@ -44,66 +44,67 @@ struct Markup {
 };
 thread_local Markup markup;
 
-/// The first `c` in [at, end), or end.
-const char* find(const char* at, const char* end, char c)
-{
-    const void* found = std::memchr(at, c, static_cast<std::size_t>(end - at));
-    return found ? static_cast<const char*>(found) : end;
-}
-
-/// Goes on with the scan through [at, end); false once an element carries too many attributes. A comment or
-/// a section that holds ">" may make it count too many, never too few. It looks only for the characters that
-/// end its state.
-bool scanMarkup(Markup& scan, const char* at, const char* end)
-{
-    for (; at != end; ++at) {
-        switch (scan.state) {
-        case Markup::Text:
-            if ((at = find(at, end, '<')) == end)
-                return true;
-            scan.state = Markup::TagStart;
-            break;
-        case Markup::TagStart:
-            scan.attributes = 0;
-            scan.state = *at == '/' || *at == '!' || *at == '?' ? Markup::Other : Markup::InTag;
-            break;
-        case Markup::InTag:
-            at = std::find_if(at, end, [](char c) { return c == '"' || c == '\'' || c == '=' || c == '>'; });
-            if (at == end)
-                return true;
-            if (*at == '>') {
-                scan.state = Markup::Text;
-            } else if (*at != '=') {
-                scan.quote = *at;
-                scan.state = Markup::Quoted;
-            } else if (++scan.attributes > maxAttributes) {
-                return false;
-            }
-            break;
-        case Markup::Quoted:
-            if ((at = find(at, end, scan.quote)) == end)
-                return true;
-            scan.state = Markup::InTag;
-            break;
-        case Markup::Other:
-            if ((at = find(at, end, '>')) == end)
-                return true;
-            scan.state = Markup::Text;
-            break;
-        }
-    }
-    return true;
-}
-
-/// The bytes that arrive, through a scan that counts the attributes of each start tag.
+/// The bytes that arrive, through a scan that counts the attributes of each start tag. A comment or a
+/// section that holds ">" may make it count too many, never too few.
 std::size_t receiveCounted(soap* context, char* bytes, std::size_t size)
 {
     const std::size_t count = markup.receive(context, bytes, size);
-    // On a copy, which stays in registers where the thread's own would be looked up at each character.
-    Markup scan = markup;
-    scan.refused = !scanMarkup(scan, bytes, bytes + count);
-    markup = scan;
-    return scan.refused ? 0 : count;
+    // Worked on in locals: the compiler must assume that a store through `bytes` may change the global.
+    Markup::State state = markup.state;
+    unsigned attributes = markup.attributes;
+    const char* at = bytes;
+    const char* const end = bytes + count;
+    // Runs of text, quoted values and the rest of a comment or an end tag are skipped at memchr's speed:
+    // a file's chunk is a megabyte of text.
+    const auto skipTo = [&](char c) {
+        at = static_cast<const char*>(std::memchr(at, c, static_cast<std::size_t>(end - at)));
+        if (!at)
+            at = end;
+        return at != end;
+    };
+    while (at != end) {
+        switch (state) {
+        case Markup::Text:
+            if (skipTo('<')) {
+                state = Markup::TagStart;
+                ++at;
+            }
+            break;
+        case Markup::TagStart:
+            attributes = 0;
+            state = *at == '/' || *at == '!' || *at == '?' ? Markup::Other : Markup::InTag;
+            ++at;
+            break;
+        case Markup::InTag: {
+            const char c = *at++;
+            if (c == '"' || c == '\'') {
+                markup.quote = c;
+                state = Markup::Quoted;
+            } else if (c == '=' && ++attributes > maxAttributes) {
+                markup.refused = true;
+                return 0;
+            } else if (c == '>') {
+                state = Markup::Text;
+            }
+            break;
+        }
+        case Markup::Quoted:
+            if (skipTo(markup.quote)) {
+                state = Markup::InTag;
+                ++at;
+            }
+            break;
+        case Markup::Other:
+            if (skipTo('>')) {
+                state = Markup::Text;
+                ++at;
+            }
+            break;
+        }
+    }
+    markup.state = state;
+    markup.attributes = attributes;
+    return count;
 }
 
 /// Charges `bytes` to the response that `context` is reading; false once they pass its budget.
