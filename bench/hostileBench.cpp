@@ -24,7 +24,7 @@ using bench::Responder;
 
 /// Of DBKRO_MAX_RESPONSE: the responses that never end are read this far.
 constexpr std::size_t responseLimit = 48 << 20;
-constexpr int rounds = 3;
+constexpr int rounds = 7;
 
 void require(bool condition, const char* what)
 {
