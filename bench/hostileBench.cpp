@@ -4,8 +4,6 @@
 #include "Responder.hpp"
 
 #include <dbkro/dbkro.hpp>
-#include <kro/CStudy.hpp>
-#include <kro/OwnedList.hpp>
 #include <support/CraftedResponses.hpp>
 #include <support/TempFolder.hpp>
 
@@ -42,19 +40,6 @@ long long statusBytes(const std::string& field)
     return 0;
 }
 
-void ask(dbkro::dbkro& client, const std::string& operation, const std::string& root)
-{
-    if (operation == "GetAllPatients") {
-        delete client.getPatientsList();
-    } else if (operation == "GetAcquisitionFromDB") {
-        delete client.getAcquisition(7, root);
-    } else {
-        kro::CPatient patient("Dupont", "Jean", "", "19700131", true, "base");
-        kro::CStudy study("North", "CT", "abdomen", &patient, "ris");
-        const kro::OwnedList<kro::CAcquisition> found(client.getAcquisitionsOnlyList(&study));
-    }
-}
-
 struct Cost {
     double bytes = 0;   ///< Of peak memory above what the process held before.
     double seconds = 0; ///< Of the call.
@@ -77,7 +62,7 @@ Cost measure(const Responder& responder, const crafted::Response& response, cons
             const long long before = statusBytes("VmRSS");
             cost.seconds = bench::seconds([&] {
                 try {
-                    ask(client, response.operation, root);
+                    crafted::ask(client, response.operation, root);
                 } catch (const dbkro::dbkroException&) {
                     // The crafted responses are meant to fail.
                 }

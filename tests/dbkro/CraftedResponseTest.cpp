@@ -48,18 +48,6 @@ void capMemory()
 #endif
 }
 
-void ask(dbkro::dbkro& client, const std::string& operation, const std::string& root)
-{
-    if (operation == "GetAllPatients") {
-        delete client.getPatientsList();
-    } else if (operation == "GetAcquisitionFromDB") {
-        delete client.getAcquisition(7, root);
-    } else {
-        const Patient patient = makePatient("Dupont", {7});
-        const kro::OwnedList<kro::CAcquisition> found(client.getAcquisitionsOnlyList(patient->studies.at(0)));
-    }
-}
-
 /// The message of the dbkroException, empty when there was none, or the way in which the child ended.
 std::string readInChild(const crafted::Response& response, const support::TempFolder& root)
 {
@@ -80,7 +68,7 @@ std::string readInChild(const crafted::Response& response, const support::TempFo
         try {
             testing::internal::CaptureStdout();
             dbkro::dbkro client;
-            ask(client, response.operation, root / "");
+            crafted::ask(client, response.operation, root / "");
         } catch (const dbkro::dbkroException& error) {
             message = error.what();
         } catch (const std::exception& error) {

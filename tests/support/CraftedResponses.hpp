@@ -1,5 +1,9 @@
 #pragma once
 
+#include <dbkro/dbkro.hpp>
+#include <kro/CStudy.hpp>
+#include <kro/OwnedList.hpp>
+
 #include <string>
 #include <vector>
 
@@ -19,6 +23,20 @@ struct Response {
     /// Sent without announcing its length, as a response that never ends would be.
     bool unannounced = false;
 };
+
+/// Asks `client` for what `operation` names, and frees what it returns. Throws what the client throws.
+inline void ask(dbkro::dbkro& client, const std::string& operation, const std::string& root)
+{
+    if (operation == "GetAllPatients") {
+        delete client.getPatientsList();
+    } else if (operation == "GetAcquisitionFromDB") {
+        delete client.getAcquisition(7, root);
+    } else {
+        kro::CPatient patient("Dupont", "Jean", "", "19700131", true, "base");
+        kro::CStudy study("North", "CT", "abdomen", &patient, "ris");
+        const kro::OwnedList<kro::CAcquisition> found(client.getAcquisitionsOnlyList(&study));
+    }
+}
 
 /// The HTTP response of `xml`, with its length unless `unannounced`.
 inline std::string http(const std::string& xml, bool unannounced)
