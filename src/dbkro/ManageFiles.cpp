@@ -20,17 +20,16 @@ void logFatal(const char* text, int line)
 /// Its real path; the part that does not exist yet is taken as written.
 boost::filesystem::path realPath(const boost::filesystem::path& path)
 {
-    return boost::filesystem::weakly_canonical(boost::filesystem::absolute(path.empty() ? "." : path))
-        .lexically_normal();
+    boost::filesystem::path real =
+        boost::filesystem::weakly_canonical(boost::filesystem::absolute(path.empty() ? "." : path))
+            .lexically_normal();
+    // A root given with a final separator ends in ".", which no path below it holds.
+    return real.filename() == "." ? real.parent_path() : real;
 }
 
 bool isWithin(const boost::filesystem::path& inner, const boost::filesystem::path& outer)
 {
-    auto outerPart = outer.begin();
-    for (auto innerPart = inner.begin(); outerPart != outer.end(); ++outerPart, ++innerPart)
-        if (innerPart == inner.end() || *innerPart != *outerPart)
-            return *outerPart == "." && std::next(outerPart) == outer.end();
-    return true;
+    return std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end()).first == outer.end();
 }
 
 [[noreturn]] void refuse(const std::string& relativePath)

@@ -129,6 +129,7 @@ TEST_F(Walk, NeverTransfersThroughALinkThatLeavesTheRoot)
         {up, "root", "in/kept", true},
         {up, "linkedRoot", "inside/kept", true},
         {down, "root", "file", true},
+        {down, "new/", "0/f", true}, // A root that does not exist yet, given with a final separator.
     };
     for (const auto& [direction, root, stored, isDone] : cases) {
         const std::size_t asked = accepting.requests().size();
@@ -149,7 +150,8 @@ TEST_F(Walk, NeverTransfersThroughALinkThatLeavesTheRoot)
                                      {"root/inside/kept", "inside"},
                                      {"root/inside/f", "new"},
                                      {"root/inside/g", "new"},
-                                     {"root/file", "new"}}));
+                                     {"root/file", "new"},
+                                     {"new/0/f", "new"}}));
     EXPECT_FALSE(fs::exists(folder / "outside/new"));
 }
 
