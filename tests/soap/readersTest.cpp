@@ -160,25 +160,59 @@ TEST(Readers, ListsHaveNoBoundButNestingHas)
 
 TEST(Readers, ManyReferencesResolveEachToItsValue)
 {
-    std::string acquisitions;
+    // Numbers copied by value and inserted into lists, and records and texts reached through pointers.
+    const auto acquisitions = [](int count) {
+        std::string all;
+        for (int i = 0; i < count; ++i) {
+            const std::string n = std::to_string(i);
+            all += "<WSAcquisition><Axe c:ref='n" + n + "'/><Radiations c:ref='d" + n + "'/><UID href='#s" +
+                   std::to_string(i % 7) + "'/><Frames><WSFrame c:ref='f" + std::to_string(i % 5) +
+                   "'/></Frames><Image><Origin><double c:ref='d" + n +
+                   "'/><double>0.5</double><double c:ref='d" + std::to_string(count - 1 - i) +
+                   "'/></Origin></Image></WSAcquisition>";
+        }
+        return all;
+    };
     std::string values;
     for (int i = 0; i < 500; ++i) {
-        const std::string id = "n" + std::to_string(i);
-        acquisitions += "<WSAcquisition><Axe c:ref='" + id + "'/><UID href='#s" + std::to_string(i % 7) +
-                        "'/></WSAcquisition>";
-        values += "<x:int id='" + id + "'>" + std::to_string(i * 3) + "</x:int>";
+        values += "<x:int id='n" + std::to_string(i) + "'>" + std::to_string(i * 3) + "</x:int>";
+        values += "<x:double id='d" + std::to_string(i) + "'>" + std::to_string(i) + ".25</x:double>";
     }
     for (int i = 0; i < 7; ++i)
         values += "<x:string id='s" + std::to_string(i) + "'>u" + std::to_string(i) + "</x:string>";
-    MemoryContext context(resultOf("GetAllAcquisitionsOfStudy", acquisitions, values));
+    for (int i = 0; i < 5; ++i)
+        values += "<WSFrame id='f" + std::to_string(i) + "'><PositionX>" + std::to_string(i) +
+                  "</PositionX></WSFrame>";
+    MemoryContext context(resultOf("GetAllAcquisitionsOfStudy", acquisitions(500), values));
     _ns1__GetAllAcquisitionsOfStudyResponse response;
     ASSERT_EQ(call(soap_call___ns2__GetAllAcquisitionsOfStudy, context, response), SOAP_OK);
     const auto& items = response.GetAllAcquisitionsOfStudyResult->items;
     ASSERT_EQ(items.size(), 500u);
     for (int i = 0; i < 500; ++i) {
         EXPECT_EQ(items[i]->Axe, i * 3);
+        EXPECT_EQ(items[i]->Radiations, i + 0.25);
         EXPECT_EQ(*items[i]->UID, "u" + std::to_string(i % 7));
+        EXPECT_EQ(items[i]->Frames->items.at(0)->PositionX, i % 5);
+        EXPECT_EQ(items[i]->Image->Origin->items, (std::vector<double>{i + 0.25, 0.5, 499 - i + 0.25}));
     }
+
+    // A value that is itself a copy of a later one is copied once that one is.
+    std::string chain;
+    for (int i = 0; i < 100; ++i)
+        chain += "<x:double id='c" + std::to_string(i) + "' c:ref='c" + std::to_string(i + 1) + "'/>";
+    chain += "<x:double id='c100'>7.5</x:double>";
+    MemoryContext chained(resultOf("GetAllAcquisitionsOfStudy",
+                                   "<WSAcquisition><Radiations c:ref='c0'/>"
+                                   "</WSAcquisition>",
+                                   chain));
+    _ns1__GetAllAcquisitionsOfStudyResponse copied;
+    ASSERT_EQ(call(soap_call___ns2__GetAllAcquisitionsOfStudy, chained, copied), SOAP_OK);
+    EXPECT_EQ(copied.GetAllAcquisitionsOfStudyResult->items.at(0)->Radiations, 7.5);
+
+    // One identifier that never comes fails the whole response, however many others do come.
+    MemoryContext missing(resultOf("GetAllAcquisitionsOfStudy", acquisitions(501), values));
+    _ns1__GetAllAcquisitionsOfStudyResponse refused;
+    EXPECT_EQ(call(soap_call___ns2__GetAllAcquisitionsOfStudy, missing, refused), SOAP_MISSING_ID);
 }
 
 TEST(Readers, AnElementMayCarryFewAttributesOnly)

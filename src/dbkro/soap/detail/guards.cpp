@@ -183,40 +183,79 @@ bool copiesDependOnOneAnother(const std::vector<soap_ilist*>& entries)
     });
 }
 
-/// soap_end_recv. Its resolution of references compares every identifier with every waiting copy, so the
-/// identifiers are first resolved in groups small enough for that, and then hidden from it.
+/// A value's copies, which the runtime makes after it has set every pointer.
+struct Waiting {
+    soap_ilist* entry;
+    void* copy;
+    soap_flist* values; ///< Of level 0, in their order.
+};
+
+/// soap_end_recv. Its resolution of references looks, for each identifier that a copy waits for, through
+/// the whole table for a copy into that identifier's value, which costs the square of their number. When no
+/// copy lands in any value, the copies are made here instead, in the runtime's order, after the runtime has
+/// set every pointer.
 int endWithReferences(soap* context)
 {
-    constexpr std::size_t group = 64;
+    constexpr std::size_t few = 64;
     std::vector<soap_ilist*> entries;
     for (soap_ilist* bucket : context->iht) {
         for (soap_ilist* entry = bucket; entry; entry = entry->next)
             entries.push_back(entry);
     }
-    if (entries.size() <= group || copiesDependOnOneAnother(entries))
+    if (entries.size() <= few || copiesDependOnOneAnother(entries))
         return soap_end_recv(context);
 
-    // Only the resolution reads the table until it is put back.
-    const std::vector<soap_ilist*> chains(std::begin(context->iht), std::end(context->iht));
-    std::vector<soap_ilist*> successors;
-    for (soap_ilist* entry : entries)
-        successors.push_back(entry->next);
-    int error = SOAP_OK;
-    for (std::size_t first = 0; first < entries.size() && error == SOAP_OK; first += group) {
-        const std::size_t end = std::min(entries.size(), first + group);
-        for (std::size_t i = first; i < end; ++i)
-            entries[i]->next = i + 1 < end ? entries[i + 1] : nullptr;
-        std::fill(std::begin(context->iht), std::end(context->iht), nullptr);
-        context->iht[0] = entries[first];
-        error = soap_resolve(context);
+    std::vector<Waiting> waiting;
+    for (soap_ilist* entry : entries) {
+        if (!entry->ptr)
+            continue; // Its identifier never came: the runtime refuses it.
+        Waiting values{entry, entry->copy, nullptr};
+        soap_flist** kept = &entry->flist;
+        soap_flist** taken = &values.values;
+        while (soap_flist* item = *kept) {
+            if (item->level == 0) {
+                *kept = item->next;
+                *taken = item;
+                taken = &item->next;
+                *taken = nullptr;
+            } else {
+                kept = &item->next;
+            }
+        }
+        entry->copy = nullptr;
+        if (values.copy || values.values)
+            waiting.push_back(values);
     }
-    std::fill(std::begin(context->iht), std::end(context->iht), nullptr);
-    if (error == SOAP_OK)
-        error = soap_end_recv(context);
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        entries[i]->next = successors[i];
-    std::copy(chains.begin(), chains.end(), std::begin(context->iht));
-    return error;
+    // Sets the pointers, and refuses an identifier that never came.
+    const int error = soap_resolve(context);
+    for (const Waiting& values : waiting) {
+        soap_ilist* entry = values.entry;
+        if (error) {
+            // Left for the runtime to free.
+            entry->copy = values.copy;
+            soap_flist** last = &entry->flist;
+            while (*last)
+                last = &(*last)->next;
+            *last = values.values;
+            continue;
+        }
+        for (void* slot = values.copy; slot;) {
+            void* const next = *static_cast<void**>(slot);
+            std::memcpy(slot, entry->ptr, entry->size);
+            slot = next;
+        }
+        for (soap_flist* item = values.values; item;) {
+            if (item->finsert)
+                item->finsert(context, entry->type, item->type, item->ptr, item->index, entry->ptr,
+                              &entry->smart);
+            else
+                std::memcpy(item->ptr, entry->ptr, entry->size);
+            soap_flist* const next = item->next;
+            std::free(item);
+            item = next;
+        }
+    }
+    return error ? error : soap_end_recv(context);
 }
 
 } // namespace
