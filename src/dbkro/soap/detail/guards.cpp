@@ -76,6 +76,11 @@ std::size_t receiveCounted(soap* context, char* bytes, std::size_t size)
             ++at;
             break;
         case Markup::InTag: {
+            // What a tag holds besides its names: none of them is above '>', nearly all names' letters are.
+            while (at != end && *at > '>')
+                ++at;
+            if (at == end)
+                break;
             const char c = *at++;
             if (c == '"' || c == '\'') {
                 markup.quote = c;
@@ -368,12 +373,20 @@ char** readItem(soap* context, const char* tag, char** item)
     return read;
 }
 
-char* textIn(soap* context, int flag, long minlen, long maxlen, const char* pattern)
+bool textInto(soap* context, std::string& text)
 {
-    char* text = soap_string_in(context, flag, minlen, maxlen, pattern);
-    if (text && (context->mode & SOAP_C_UTFSTRING))
-        toLatin1(text);
-    return text;
+    char* read = soap_string_in(context, 1, 0, -1, nullptr);
+    if (!read)
+        return false;
+    if (context->mode & SOAP_C_UTFSTRING)
+        toLatin1(read);
+    text.assign(read);
+    // The runtime keeps what it allocates until the message ends, newest first, each block followed by the
+    // link to the one before and by its size. Only the newest can be given back without a walk through all.
+    const char* newest = static_cast<const char*>(context->alist);
+    if (newest && read == newest - *reinterpret_cast<const std::size_t*>(newest + sizeof(void*)))
+        soap_dealloc(context, read);
+    return true;
 }
 
 char** textIn(soap* context, const char* tag, char** text, const char* type, int typeId, int flag,

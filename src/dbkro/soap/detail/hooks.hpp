@@ -2,6 +2,8 @@
 
 #include <dbkro/soap/Messages.hpp>
 
+#include <cstring>
+
 /// What the generated code calls once generator/generate.cmake has edited it.
 namespace dbkro::detail {
 
@@ -34,6 +36,17 @@ int writeBase64(soap* context, const unsigned char* bytes, int size);
 inline std::string idOf(const soap* context)
 {
     return context->id;
+}
+
+/// Whether the element that the runtime has read ahead may be the field `name` of a record: false only where
+/// the runtime's comparison of the tags would refuse it. A record asks each field that it still lacks in
+/// turn, which otherwise costs each of them a reading of the tag.
+inline bool mayBe(const soap* context, const char* name)
+{
+    if (!context->peeked || !*context->tag)
+        return true;
+    const char* colon = std::strchr(context->tag, ':');
+    return std::strcmp(colon ? colon + 1 : context->tag, name) == 0;
 }
 
 /// For the runtime's own readers, which do hand it that buffer: whether the next element is a `tag` whose
@@ -75,7 +88,8 @@ char** readItem(soap* context, const char* tag, char** item);
 
 /// `soap_string_in` and `soap_instring`. In the mode SOAP_C_UTFSTRING, which every exchange reads in, their
 /// texts become Latin-1, with "?" for a character beyond it: never another letter.
-char* textIn(soap* context, int flag, long minlen, long maxlen, const char* pattern);
+/// textInto reads into a string, and gives back at once the copy that the runtime made of the text.
+bool textInto(soap* context, std::string& text);
 char** textIn(soap* context, const char* tag, char** text, const char* type, int typeId, int flag,
               long minlen, long maxlen, const char* pattern);
 

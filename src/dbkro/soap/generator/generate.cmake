@@ -98,7 +98,9 @@ replace("soap_putbase64(" "dbkro::detail::writeBase64(" 1)
 # References copy texts within a budget, strings arrive as Latin-1, and a record or list refuses stray text.
 replace("SOAP_FMAC3 void SOAP_FMAC4 soap_finsert(struct soap *soap, int t, int tt, void *p, size_t index, const void *q, void **x)\n{"
     "void dbkro::detail::insertUnbounded(struct soap *soap, int t, int tt, void *p, size_t index, const void *q, void **x)\n{" 1)
-replace("soap_string_in(soap, " "dbkro::detail::textIn(soap, " 1)
+replace("{\tchar *t;\n\t\ts = (std::string*)soap_id_enter" "{\ts = (std::string*)soap_id_enter" 1)
+replace("if (!(t = soap_string_in(soap, 1, 0, -1, NULL)))\n\t\t\t\treturn NULL;\n\t\t\ts->assign(t);"
+    "if (!dbkro::detail::textInto(soap, *s))\n\t\t\t\treturn NULL;" 1)
 replace("soap_instring(soap, " "dbkro::detail::textIn(soap, " 2)
 replace("\t\t\tif (soap_flag___item"
     "\t\t\tif (dbkro::detail::strayText(soap))\n\t\t\t\treturn NULL;\n\t\t\tif (soap_flag___item" 32)
@@ -110,6 +112,9 @@ replace_regex("p = SOAP_NEW_ARRAY\\(soap, ([^;]*), n\\);"
     "p = dbkro::detail::mayAllocate(soap, sizeof(\\1) * n) ? (SOAP_NEW_ARRAY(soap, \\1, n)) : NULL;" 154)
 # A request that contains itself fails instead of going out truncated.
 replace("soap_element_id(soap, " "dbkro::detail::elementId(soap, " 83)
+# A record asks each field that it still lacks only when the element's name is the field's.
+replace_regex("if \\(soap_flag_([A-Za-z0-9_]+) && soap->error == SOAP_TAG_MISMATCH\\)(\n\t+{\tif \\(soap_in_[A-Za-z0-9_]+\\(soap, \"ns1:)([A-Za-z0-9_]+)\""
+    "if (soap_flag_\\1 && soap->error == SOAP_TAG_MISMATCH && dbkro::detail::mayBe(soap, \"\\3\"))\\2\\3\"" 224)
 # A buffer without bytes is absent.
 replace("soap_attachment(soap, tag, id, a, " "soap_attachment(soap, tag, id, a->__ptr ? a : NULL, " 1)
 # A reason may come in several languages: the first is kept.
