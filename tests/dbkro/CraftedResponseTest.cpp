@@ -124,6 +124,7 @@ TEST(CraftedResponse, EndsInAResultOrAClearFailureWithinItsMemory)
         {"a list of patients that never ends", "max message length exceeded"},
         {"a chunk that never ends", "max message length exceeded"},
         {"numbers that refer forward", ""},
+        {"references to identifiers that never come", "missing id for ref"},
         {"one element of many attributes", refused + latin1("un de ses éléments porte trop d'attributs")},
     };
     for (const crafted::Response& response : crafted::responses(0.25)) {

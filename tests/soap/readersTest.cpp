@@ -215,6 +215,39 @@ TEST(Readers, ManyReferencesResolveEachToItsValue)
     EXPECT_EQ(call(soap_call___ns2__GetAllAcquisitionsOfStudy, missing, refused), SOAP_MISSING_ID);
 }
 
+TEST(Readers, AResponseMayHoldSoManyIdentifiersAndReferencesOnly)
+{
+    // The frame's identifier counts as well as the references to it.
+    const auto read = [](const std::string& reference, int count, std::size_t slice) {
+        MemoryContext context(resultOf(
+            "GetAllAcquisitionsOfStudy",
+            element("WSAcquisition", element("Frames", repeated("<WSFrame " + reference + "/>", count))),
+            "<WSFrame id='f'><PositionX>2</PositionX></WSFrame>"));
+        context.slice = slice;
+        _ns1__GetAllAcquisitionsOfStudyResponse response;
+        const int error = call(soap_call___ns2__GetAllAcquisitionsOfStudy, context, response);
+        if (error == SOAP_OK)
+            EXPECT_EQ(
+                response.GetAllAcquisitionsOfStudyResult->items.at(0)->Frames->items.at(count - 1)->PositionX,
+                2);
+        else
+            EXPECT_STREQ(*soap_faultstring(&context),
+                         "r\351ponse refus\351e : elle porte trop d'identifiants et de r\351f\351rences");
+        return error;
+    };
+    const std::pair<const char*, std::size_t> cases[] = {
+        {"c:ref='f'", std::string::npos},
+        {"ref = 'f'", std::string::npos},
+        {"href='#f'", std::string::npos},
+        {"c:ref='f'", 3},
+        {"href='#f'", 1},
+    };
+    for (const auto& [reference, slice] : cases) {
+        EXPECT_EQ(read(reference, 65'535, slice), SOAP_OK) << reference << ' ' << slice;
+        EXPECT_EQ(read(reference, 65'536, slice), SOAP_FAULT) << reference << ' ' << slice;
+    }
+}
+
 TEST(Readers, AnElementMayCarryFewAttributesOnly)
 {
     const auto withAttributes = [](int count) {

@@ -141,6 +141,9 @@ inline std::vector<Response> responses(double scale = 1)
         forwardNumbers += "<double c:ref='" + id + "'/>";
         numbers += "<x:double c:id='" + id + "'>1.5</x:double>";
     }
+    std::string unresolved;
+    for (std::size_t i = 0; i < count(65000); ++i)
+        unresolved += "<double c:ref='m" + std::to_string(i) + "'/>";
     std::string attributes;
     for (std::size_t i = 0; i < count(80000); ++i)
         attributes += " a" + std::to_string(i) + "=''";
@@ -179,6 +182,9 @@ inline std::vector<Response> responses(double scale = 1)
          result("GetAllAcquisitionsOfStudy",
                 "<WSAcquisition><Image><Origin>" + forwardNumbers + "</Origin></Image></WSAcquisition>",
                 numbers)},
+        {"references to identifiers that never come", "GetAllAcquisitionsOfStudy",
+         result("GetAllAcquisitionsOfStudy",
+                "<WSAcquisition><Image><Origin>" + unresolved + "</Origin></Image></WSAcquisition>")},
         {"one element of many attributes", "GetAllPatients",
          result("GetAllPatients", "<WSPatient" + attributes + "/>")},
     };

@@ -32,20 +32,41 @@ thread_local Copies copies;
 /// element cost time in the square of their number.
 constexpr unsigned maxAttributes = 64;
 
+/// The runtime keeps identifiers and the references that await them in a table of 1,999 chains, which each
+/// of them is looked up in: their cost grows with their number. This many cost a reading at most twice what
+/// half as many do.
+constexpr unsigned maxReferences = 65'536;
+
 /// What the scan of a response's bytes has seen so far.
 struct Markup {
     enum State { Text, TagStart, InTag, Quoted, Other };
+    enum Refusal { None, Attributes, References };
     const soap* context = nullptr;
     decltype(soap::frecv) receive = nullptr;
     State state = Text;
     char quote = 0;
     unsigned attributes = 0;
-    bool refused = false;
+    unsigned references = 0;
+    /// Of the name in the tag that a "=" may follow: its length and its last characters.
+    std::size_t nameLength = 0;
+    char nameEnd[4] = {};
+    bool inName = false;
+    Refusal refused = None;
 };
 thread_local Markup markup;
 
-/// The bytes that arrive, through a scan that counts the attributes of each start tag. A comment or a
-/// section that holds ">" may make it count too many, never too few.
+/// Whether the attribute whose name the scan has just seen is an identifier or a reference, whatever its
+/// prefix.
+bool namesReference(const Markup& seen)
+{
+    const std::string_view end(seen.nameEnd, sizeof seen.nameEnd);
+    return (seen.nameLength == 2 && end.substr(2) == "id") ||
+           (seen.nameLength == 3 && end.substr(1) == "ref") || (seen.nameLength == 4 && end == "href");
+}
+
+/// The bytes that arrive, through a scan that counts the attributes of each start tag, and the identifiers
+/// and references of the whole response. A comment or a section that holds ">" may make it count too many,
+/// never too few.
 std::size_t receiveCounted(soap* context, char* bytes, std::size_t size)
 {
     const std::size_t count = markup.receive(context, bytes, size);
@@ -72,25 +93,49 @@ std::size_t receiveCounted(soap* context, char* bytes, std::size_t size)
             break;
         case Markup::TagStart:
             attributes = 0;
+            markup.nameLength = 0;
+            markup.inName = false;
             state = *at == '/' || *at == '!' || *at == '?' ? Markup::Other : Markup::InTag;
             ++at;
             break;
         case Markup::InTag: {
             // What a tag holds besides its names: none of them is above '>', nearly all names' letters are.
+            // Any other character, ':' and digits among them, ends a name.
+            const char* const name = at;
             while (at != end && *at > '>')
                 ++at;
+            if (at != name) {
+                if (!markup.inName)
+                    markup.nameLength = 0;
+                for (const char* c = std::max(name, at - sizeof markup.nameEnd); c != at; ++c) {
+                    std::memmove(markup.nameEnd, markup.nameEnd + 1, sizeof markup.nameEnd - 1);
+                    markup.nameEnd[sizeof markup.nameEnd - 1] = *c;
+                }
+                markup.nameLength += static_cast<std::size_t>(at - name);
+                markup.inName = true;
+            }
             if (at == end)
                 break;
             const char c = *at++;
+            markup.inName = false;
             if (c == '"' || c == '\'') {
                 markup.quote = c;
                 state = Markup::Quoted;
-            } else if (c == '=' && ++attributes > maxAttributes) {
-                markup.refused = true;
-                return 0;
+            } else if (c == '=') {
+                if (++attributes > maxAttributes) {
+                    markup.refused = Markup::Attributes;
+                    return 0;
+                }
+                if (namesReference(markup) && ++markup.references > maxReferences) {
+                    markup.refused = Markup::References;
+                    return 0;
+                }
             } else if (c == '>') {
                 state = Markup::Text;
             }
+            // A blank may stand between a name and its "=".
+            if (static_cast<unsigned char>(c) > ' ')
+                markup.nameLength = 0;
             break;
         }
         case Markup::Quoted:
@@ -316,11 +361,16 @@ int refuseMarkup(soap* context)
         return soap_receiver_fault(
             context, "r\351ponse refus\351e : elle fait plus d'objets que sa taille ne permet", nullptr);
     }
-    if (markup.context != context || !markup.refused)
+    if (markup.context != context || markup.refused == Markup::None)
         return SOAP_OK;
-    markup.refused = false;
+    const Markup::Refusal refusal = markup.refused;
+    markup.refused = Markup::None;
     return soap_receiver_fault(
-        context, "r\351ponse refus\351e : un de ses \351l\351ments porte trop d'attributs", nullptr);
+        context,
+        refusal == Markup::Attributes
+            ? "r\351ponse refus\351e : un de ses \351l\351ments porte trop d'attributs"
+            : "r\351ponse refus\351e : elle porte trop d'identifiants et de r\351f\351rences",
+        nullptr);
 }
 
 ULONG64 unfoldingBudget(ULONG64 received)

@@ -56,16 +56,17 @@ bool idClashes(soap* context, const char* tag, int typeId);
 /// DBKRO_MAX_RESPONSE when it is a number, else the built-in limit; 0 means none.
 ULONG64 maxResponseLength();
 
-/// Prepares the budget of the next response, which may not be longer than maxResponseLength and whose
-/// elements may not carry many attributes.
+/// Prepares the budget of the next response, which may not be longer than maxResponseLength, whose
+/// elements may not carry many attributes, and which may not hold many identifiers and references.
 void limitResponse(soap* context);
 
 /// Whether the response that `context` reads may make one more object of `size` bytes. Its objects may take
 /// only so much per byte received: a dense run of small records costs far more than its length.
 bool mayAllocate(soap* context, std::size_t size);
 
-/// When the response just failed because an element carried too many attributes or it made too many
-/// objects, gives it a fault that says so. Returns the error code.
+/// When the response just failed because an element carried too many attributes, because it held too many
+/// identifiers and references, or because it made too many objects, gives it a fault that says so. Returns
+/// the error code.
 int refuseMarkup(soap* context);
 
 /// How much the references of a response of `received` bytes may copy, and its conversion may unfold.
