@@ -243,8 +243,8 @@ TEST(Readers, AResponseMayHoldSoManyIdentifiersAndReferencesOnly)
         {"href='#f'", 1},
     };
     for (const auto& [reference, slice] : cases) {
-        EXPECT_EQ(read(reference, 65'535, slice), SOAP_OK) << reference << ' ' << slice;
-        EXPECT_EQ(read(reference, 65'536, slice), SOAP_FAULT) << reference << ' ' << slice;
+        EXPECT_EQ(read(reference, 32'767, slice), SOAP_OK) << reference << ' ' << slice;
+        EXPECT_EQ(read(reference, 32'768, slice), SOAP_FAULT) << reference << ' ' << slice;
     }
 }
 

@@ -136,13 +136,13 @@ inline std::vector<Response> responses(double scale = 1)
 
     std::string forwardNumbers;
     std::string numbers;
-    for (std::size_t i = 0; i < count(32000); ++i) {
+    for (std::size_t i = 0; i < count(16000); ++i) {
         const std::string id = "n" + std::to_string(i);
         forwardNumbers += "<double c:ref='" + id + "'/>";
         numbers += "<x:double c:id='" + id + "'>1.5</x:double>";
     }
     std::string unresolved;
-    for (std::size_t i = 0; i < count(65000); ++i)
+    for (std::size_t i = 0; i < count(32000); ++i)
         unresolved += "<double c:ref='m" + std::to_string(i) + "'/>";
     std::string attributes;
     for (std::size_t i = 0; i < count(80000); ++i)

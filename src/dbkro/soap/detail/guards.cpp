@@ -32,10 +32,10 @@ thread_local Copies copies;
 /// element cost time in the square of their number.
 constexpr unsigned maxAttributes = 64;
 
-/// The runtime keeps identifiers and the references that await them in a table of 1,999 chains, which each
-/// of them is looked up in: their cost grows with their number. This many cost a reading at most twice what
-/// half as many do.
-constexpr unsigned maxReferences = 65'536;
+/// The runtime keeps identifiers and the references that await them in a table of 1,999 chains, each of
+/// which it looks up in: what each costs grows with their number. This many cost at most about as much per
+/// byte as an honest list.
+constexpr unsigned maxReferences = 32'768;
 
 /// What the scan of a response's bytes has seen so far.
 struct Markup {
@@ -252,7 +252,10 @@ int endWithReferences(soap* context)
         for (soap_ilist* entry = bucket; entry; entry = entry->next)
             entries.push_back(entry);
     }
-    if (entries.size() <= few || copiesDependOnOneAnother(entries))
+    const auto neverCame = [](const soap_ilist* entry) { return !entry->ptr && *entry->id == '#'; };
+    // The runtime refuses an identifier that never came before it copies anything.
+    if (entries.size() <= few || std::any_of(entries.begin(), entries.end(), neverCame) ||
+        copiesDependOnOneAnother(entries))
         return soap_end_recv(context);
 
     std::vector<Waiting> waiting;
