@@ -100,7 +100,8 @@ std::size_t receiveCounted(soap* context, char* bytes, std::size_t size)
             break;
         case Markup::InTag: {
             // What a tag holds besides its names: none of them is above '>', nearly all names' letters are.
-            // Any other character, ':' and digits among them, ends a name.
+            // Any other character, ':' and digits among them, ends a name; the next name replaces it, so that
+            // a blank may stand between a name and its "=".
             const char* const name = at;
             while (at != end && *at > '>')
                 ++at;
@@ -133,9 +134,6 @@ std::size_t receiveCounted(soap* context, char* bytes, std::size_t size)
             } else if (c == '>') {
                 state = Markup::Text;
             }
-            // A blank may stand between a name and its "=".
-            if (static_cast<unsigned char>(c) > ' ')
-                markup.nameLength = 0;
             break;
         }
         case Markup::Quoted:
