@@ -47,6 +47,49 @@ int codeOfFault(soap* context)
     return SOAP_FAULT;
 }
 
+// What soap_get returns for the start of an end tag; the runtime's header does not name it.
+constexpr soap_wchar endTagStart = -3;
+
+/// soap_element_end_in, outside strict mode, for the end tag that nearly every element has: "</name>" whole
+/// in the receive buffer, with no child left to skip, as soap_string_in and soap_value leave it. False, with
+/// nothing read, for anything else, which the runtime then reads character by character.
+bool endTagInBuffer(soap* context, const char* tag)
+{
+    if ((tag && *tag == '-') || (context->mode & SOAP_XML_STRICT) || context->cdata ||
+        (context->peeked && *context->tag))
+        return false;
+    const char* at = context->buf + context->bufidx;
+    const char* const end = context->buf + context->buflen;
+    if (context->ahead != endTagStart) {
+        if (context->ahead)
+            return false;
+        while (at != end && static_cast<unsigned char>(*at) <= ' ')
+            ++at;
+        if (end - at < 2 || at[0] != '<' || at[1] != '/')
+            return false;
+        at += 2;
+    }
+    // Any other character is a name's for the runtime too.
+    const auto special = [](unsigned char c) {
+        return c <= ' ' || c == '<' || c == '>' || c == '"' || c == '\'' || c == '&';
+    };
+    const char* name = at;
+    while (at != end && !special(static_cast<unsigned char>(*at)))
+        ++at;
+    const auto length = static_cast<std::size_t>(at - name);
+    if (at == end || *at != '>' || length >= sizeof context->tag)
+        return false;
+    std::memcpy(context->tag, name, length);
+    context->tag[length] = '\0';
+    context->bufidx = static_cast<std::size_t>(at + 1 - context->buf);
+    context->ahead = 0;
+    context->peeked = 0;
+    if (context->error == SOAP_NO_TAG)
+        context->error = SOAP_OK;
+    --context->level;
+    return true;
+}
+
 } // namespace
 
 const char* endpointOr(const char* builtIn)
@@ -86,7 +129,7 @@ int openEnvelope(soap* context)
 // enclosing reader notices whose end tag it meets, the record is dropped and the call succeeds.
 int closeElement(soap* context, const char* tag)
 {
-    if (soap_element_end_in(context, tag))
+    if (!endTagInBuffer(context, tag) && soap_element_end_in(context, tag))
         return context->error;
     if (tag && *tag != '-' && localName(tag) != localName(context->tag))
         return context->error = SOAP_SYNTAX_ERROR;

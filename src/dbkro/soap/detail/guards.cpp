@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -49,7 +50,7 @@ struct Markup {
     unsigned references = 0;
     /// Of the name in the tag that a "=" may follow: its length and its last characters.
     std::size_t nameLength = 0;
-    char nameEnd[4] = {};
+    std::uint32_t nameEnd = 0; ///< The last character in the lowest byte.
     bool inName = false;
     Refusal refused = None;
 };
@@ -59,9 +60,12 @@ thread_local Markup markup;
 /// prefix.
 bool namesReference(const Markup& seen)
 {
-    const std::string_view end(seen.nameEnd, sizeof seen.nameEnd);
-    return (seen.nameLength == 2 && end.substr(2) == "id") ||
-           (seen.nameLength == 3 && end.substr(1) == "ref") || (seen.nameLength == 4 && end == "href");
+    const auto last = [&](std::size_t count) {
+        return seen.nameLength == count ? seen.nameEnd & (~std::uint32_t{0} >> (32 - 8 * count))
+                                        : ~std::uint32_t{0};
+    };
+    return last(2) == ('i' << 8 | 'd') || last(3) == ('r' << 16 | 'e' << 8 | 'f') ||
+           last(4) == (std::uint32_t{'h'} << 24 | 'r' << 16 | 'e' << 8 | 'f');
 }
 
 /// The bytes that arrive, through a scan that counts the attributes of each start tag, and the identifiers
@@ -108,10 +112,8 @@ std::size_t receiveCounted(soap* context, char* bytes, std::size_t size)
             if (at != name) {
                 if (!markup.inName)
                     markup.nameLength = 0;
-                for (const char* c = std::max(name, at - sizeof markup.nameEnd); c != at; ++c) {
-                    std::memmove(markup.nameEnd, markup.nameEnd + 1, sizeof markup.nameEnd - 1);
-                    markup.nameEnd[sizeof markup.nameEnd - 1] = *c;
-                }
+                for (const char* c = std::max(name, at - sizeof markup.nameEnd); c != at; ++c)
+                    markup.nameEnd = markup.nameEnd << 8 | static_cast<unsigned char>(*c);
                 markup.nameLength += static_cast<std::size_t>(at - name);
                 markup.inName = true;
             }
