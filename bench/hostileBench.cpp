@@ -80,40 +80,65 @@ Cost measure(const Responder& responder, const crafted::Response& response, cons
     return cost;
 }
 
-/// The median over `rounds` processes, per byte received.
-Cost perByte(const crafted::Response& response)
+/// One response, answered by a service of its own.
+class Reading {
+public:
+    explicit Reading(const crafted::Response& response)
+        : m_response(response), m_responder([&] {
+              const std::string session =
+                  bench::soapResponse("<GetSessionResponse><GetSessionResult>session-7f3a</"
+                                      "GetSessionResult><iTransfertSize>1000</iTransfertSize>"
+                                      "</GetSessionResponse>");
+              const std::string closed = bench::soapResponse("<CloseSessionResponse/>");
+              const auto framed = [&](const std::string& body) {
+                  // soapResponse gives its own envelope; the crafted bodies need the prefixes of theirs.
+                  return crafted::http(crafted::envelope(DBKRO_SERVICE_NAMESPACE, body),
+                                       response.unannounced);
+              };
+              return [session, closed, chunk = framed(response.chunk), body = framed(response.body),
+                      operation = ':' + std::string(response.operation)](
+                         std::string_view request) -> std::string_view {
+                  if (request.find(":GetSession>") != std::string_view::npos)
+                      return session;
+                  if (request.find(":DownloadFile") != std::string_view::npos)
+                      return chunk;
+                  return request.find(operation) != std::string_view::npos ? body : closed;
+              };
+          }),
+          m_received(static_cast<double>(std::min(response.body.size(), responseLimit) +
+                                         std::min(response.chunk.size(), responseLimit)))
+    {
+    }
+
+    /// Of one reading in a new process, per byte received.
+    Cost perByte() const
+    {
+        const Cost cost = measure(m_responder, m_response, m_root / "");
+        return {cost.bytes / m_received, cost.seconds / m_received};
+    }
+
+private:
+    const crafted::Response& m_response;
+    const Responder m_responder;
+    const support::TempFolder m_root;
+    const double m_received;
+};
+
+/// Of `crafted` over `honest`: the median over `rounds` of the peak memory per byte, over `honestMemory`, and
+/// the median over `rounds` of the time per byte over that of `honest`. For the time each round reads both,
+/// back to back and in turns first, so that the machine's load weighs on both alike.
+Cost ratio(const Reading& crafted, const Reading& honest, double honestMemory)
 {
-    const Responder responder([&] {
-        const std::string session =
-            bench::soapResponse("<GetSessionResponse><GetSessionResult>session-7f3a</"
-                                "GetSessionResult><iTransfertSize>1000</iTransfertSize>"
-                                "</GetSessionResponse>");
-        const std::string closed = bench::soapResponse("<CloseSessionResponse/>");
-        const auto framed = [&](const std::string& body) {
-            // soapResponse gives its own envelope; the crafted bodies need the prefixes of theirs.
-            return crafted::http(crafted::envelope(DBKRO_SERVICE_NAMESPACE, body), response.unannounced);
-        };
-        return [session, closed, chunk = framed(response.chunk), body = framed(response.body),
-                operation =
-                    ':' + std::string(response.operation)](std::string_view request) -> std::string_view {
-            if (request.find(":GetSession>") != std::string_view::npos)
-                return session;
-            if (request.find(":DownloadFile") != std::string_view::npos)
-                return chunk;
-            return request.find(operation) != std::string_view::npos ? body : closed;
-        };
-    });
-    const support::TempFolder root;
-    const double received = static_cast<double>(std::min(response.body.size(), responseLimit) +
-                                                std::min(response.chunk.size(), responseLimit));
     std::vector<double> memory;
     std::vector<double> time;
     for (int round = 0; round < rounds; ++round) {
-        const Cost cost = measure(responder, response, root / "");
-        memory.push_back(cost.bytes / received);
-        time.push_back(cost.seconds / received);
+        const bool honestFirst = round % 2 == 0;
+        const double before = honestFirst ? honest.perByte().seconds : 0;
+        const Cost cost = crafted.perByte();
+        memory.push_back(cost.bytes);
+        time.push_back(cost.seconds / (honestFirst ? before : honest.perByte().seconds));
     }
-    return {bench::median(memory), bench::median(time)};
+    return {bench::median(memory) / honestMemory, bench::median(time)};
 }
 
 } // namespace
@@ -122,17 +147,21 @@ int main(int argc, char** argv)
 {
     // With an argument, the figures of each response go to standard error.
     const bool detailed = argc > 1;
-    const Cost honest = perByte(
-        {"honest", "GetAllPatients", crafted::result("GetAllPatients", crafted::honestPatients(10'000))});
+    const crafted::Response list{"honest", "GetAllPatients",
+                                 crafted::result("GetAllPatients", crafted::honestPatients(10'000))};
+    const Reading honest(list);
+    // Before the crafted responses are made, as the memory that a reading's process inherits weighs on it.
+    std::vector<double> honestMemory;
+    for (int round = 0; round < rounds; ++round)
+        honestMemory.push_back(honest.perByte().bytes);
     double memory = 0;
     double time = 0;
     for (const crafted::Response& response : crafted::responses()) {
-        const Cost cost = perByte(response);
+        const Cost cost = ratio(Reading(response), honest, bench::median(honestMemory));
         if (detailed)
-            std::fprintf(stderr, "%-55s memory %6.2f time %6.2f\n", response.name, cost.bytes / honest.bytes,
-                         cost.seconds / honest.seconds);
-        memory = std::max(memory, cost.bytes / honest.bytes);
-        time = std::max(time, cost.seconds / honest.seconds);
+            std::fprintf(stderr, "%-55s memory %6.2f time %6.2f\n", response.name, cost.bytes, cost.seconds);
+        memory = std::max(memory, cost.bytes);
+        time = std::max(time, cost.seconds);
     }
     (void)argv;
     bench::report("hostile_memory_vs_honest", memory);
