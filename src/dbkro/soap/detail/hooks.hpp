@@ -87,9 +87,9 @@ bool strayText(soap* context);
 /// follows the child.
 char** readItem(soap* context, const char* tag, char** item);
 
-/// `soap_string_in` and `soap_instring`. In the mode SOAP_C_UTFSTRING, which every exchange reads in, their
-/// texts become Latin-1, with "?" for a character beyond it: never another letter.
-/// textInto reads into a string, and gives back at once the copy that the runtime made of the text.
+/// `soap_string_in` into a string, and `soap_instring`. In the mode SOAP_C_UTFSTRING, which every exchange
+/// reads in, their texts become Latin-1, with "?" for a character beyond it: never another letter. textInto
+/// gives back at once the copy of the text that the runtime made.
 bool textInto(soap* context, std::string& text);
 char** textIn(soap* context, const char* tag, char** text, const char* type, int typeId, int flag,
               long minlen, long maxlen, const char* pattern);
