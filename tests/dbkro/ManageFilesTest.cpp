@@ -111,7 +111,10 @@ TEST_F(Walk, NeverTransfersThroughALinkThatLeavesTheRoot)
     client.openSession(false);
     folder.write("outside/secret", "outside");
     folder.write("root/inside/kept", "inside");
+    // Beside the root, and named as if it were below it when paths are compared as texts.
+    folder.write("rootX/secret", "beside");
     fs::create_directory_symlink(folder / "outside", folder / "root/out");
+    fs::create_directory_symlink(folder / "rootX", folder / "root/beside");
     fs::create_directory_symlink(folder / "root/inside", folder / "root/in");
     fs::create_symlink(folder / "outside/secret", folder / "root/file");
     fs::create_directory_symlink(folder / "root", folder / "linkedRoot");
@@ -124,6 +127,8 @@ TEST_F(Walk, NeverTransfersThroughALinkThatLeavesTheRoot)
         {down, "root", "out/secret", false},
         {up, "root", "out/secret", false},
         {up, "root", "file", false},
+        {down, "root", "beside/f", false},
+        {up, "root", "beside/secret", false},
         {down, "root", "in/f", true},
         {down, "linkedRoot", "in/g", true},
         {up, "root", "in/kept", true},
@@ -147,6 +152,7 @@ TEST_F(Walk, NeverTransfersThroughALinkThatLeavesTheRoot)
         }
     }
     EXPECT_EQ(folder.files(), (Files{{"outside/secret", "outside"},
+                                     {"rootX/secret", "beside"},
                                      {"root/inside/kept", "inside"},
                                      {"root/inside/f", "new"},
                                      {"root/inside/g", "new"},

@@ -177,10 +177,12 @@ TEST_F(Transfer, TheNextDownloadReplacesWhatAKilledOneLeftBeside)
     const std::string longName(250, 'n');
     target.write(".f.part", "left by a killed download");
     boost::filesystem::create_symlink(outside / "kept", target / ".g.part");
-    for (const std::string& file : {std::string("f"), std::string("g"), longName})
+    // A link that leads nowhere yet would create its file outside.
+    boost::filesystem::create_symlink(outside / "created", target / ".h.part");
+    for (const std::string& file : {std::string("f"), std::string("g"), std::string("h"), longName})
         EXPECT_EQ(download(file).message, "");
     const std::string bytes(150, 'x');
-    EXPECT_EQ(target.files(), (Files{{"f", bytes}, {"g", bytes}, {longName, bytes}}));
+    EXPECT_EQ(target.files(), (Files{{"f", bytes}, {"g", bytes}, {"h", bytes}, {longName, bytes}}));
     EXPECT_EQ(outside.files(), (Files{{"kept", "outside"}}));
 }
 
