@@ -119,12 +119,13 @@ TEST_F(ReceivedRecord, ReferencesCannotMakeAPipelineEndless)
         std::size_t levels;
         std::size_t referencesToNextLevel;
         bool lastHoldsFirst;
-        const char* message;
+        const char* message; ///< Null when the pipeline is read.
     };
-    const Case cases[] = {{1, 1, true, "se contient"},
-                          {3, 1, true, "se contient"},
-                          {100'000, 1, false, "trop d'op"},
-                          {60, 2, false, "trop d'op"}};
+    // The outer pipeline counts among the operators: 1 + 99,999 is the most that is read.
+    const Case cases[] = {
+        {1, 1, true, "se contient"}, {3, 1, true, "se contient"}, {100'000, 1, false, "trop d'op"},
+        {60, 2, false, "trop d'op"}, {2, 99'999, false, nullptr}, {2, 100'000, false, "trop d'op"},
+    };
     for (const Case& c : cases) {
         std::vector<ns1__WSPipeline> pipelines(c.levels);
         std::vector<ns1__ArrayOfWSProcessObject> lists(c.levels);
@@ -133,9 +134,14 @@ TEST_F(ReceivedRecord, ReferencesCannotMakeAPipelineEndless)
             if (level + 1 < c.levels || c.lastHoldsFirst)
                 lists[level].items.assign(c.referencesToNextLevel, &pipelines[(level + 1) % c.levels]);
         }
-        EXPECT_THAT([&] { PipelineWrapper::getKROPipeline(pipelines.data()); },
-                    ThrowsMessage<dbkroException>(HasSubstr(c.message)))
-            << c.levels;
+        if (c.message)
+            EXPECT_THAT([&] { PipelineWrapper::getKROPipeline(pipelines.data()); },
+                        ThrowsMessage<dbkroException>(HasSubstr(c.message)))
+                << c.levels << " levels of " << c.referencesToNextLevel;
+        else
+            EXPECT_EQ(std::unique_ptr<kro::Pipeline>(PipelineWrapper::getKROPipeline(pipelines.data()))
+                          ->operators.size(),
+                      c.referencesToNextLevel);
     }
 }
 
