@@ -1,6 +1,7 @@
 #include "ClientFixture.hpp"
 
 #include <dbkro/wrappers/PatientWrapper.hpp>
+#include <sulvar-local/FileStore.hpp>
 
 #include <netinet/in.h>
 #include <poll.h>
@@ -9,19 +10,21 @@
 
 #include <csignal>
 #include <cstdio>
+#include <thread>
 
 namespace {
 
+using testing::ElementsAre;
 using testing::EndsWith;
 using testing::HasSubstr;
 using LocalService = ClientFixture;
 using namespace std::chrono_literals;
 
-/// A local service on a thread of its own, with the given limits and no test hooks.
+/// A local service on a thread of its own, with the given limits.
 class LimitedService {
 public:
     LimitedService(std::chrono::milliseconds deadline, std::size_t largestRequest)
-        : m_server({m_folder / "db", 0, std::chrono::seconds(30), nullptr, deadline, largestRequest})
+        : m_server({m_folder / "db", 0, std::chrono::seconds(30), &hooks, deadline, largestRequest})
     {
         m_thread = std::thread(&sulvar::Server::run, &m_server);
     }
@@ -34,6 +37,15 @@ public:
     std::string endpoint() const { return m_server.endpoint(); }
     int port() const { return std::stoi(endpoint().substr(std::strlen("http://127.0.0.1:"))); }
 
+    /// Commits a file, as if it had been uploaded.
+    void store(const sulvar::FileKey& file, const std::string& bytes) const
+    {
+        sulvar::Database database(m_folder / "db");
+        sulvar::FileStore(database).write(file, 0, bytes);
+    }
+
+    sulvar::TestHooks hooks; ///< Before the server, which uses it.
+
 private:
     support::TempFolder m_folder;
     sulvar::Server m_server;
@@ -43,8 +55,11 @@ private:
 /// A connection to 127.0.0.1 on which a test writes a request as it likes.
 class Connection {
 public:
-    explicit Connection(int port) : m_socket(socket(AF_INET, SOCK_STREAM, 0))
+    /// A `receiveBuffer` of a few kilobytes makes the service wait for a client that does not read.
+    explicit Connection(int port, int receiveBuffer = 0) : m_socket(socket(AF_INET, SOCK_STREAM, 0))
     {
+        if (receiveBuffer)
+            setsockopt(m_socket, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -102,6 +117,33 @@ std::string envelope(const std::string& body)
 const auto isFaultAnswer =
     testing::AllOf(testing::StartsWith("HTTP/1.1 400 Bad Request\r\n"),
                    HasSubstr("\r\nContent-Type: application/soap+xml; charset=utf-8\r\n"));
+
+/// The status line of each HTTP response in what a connection received, with a line for bytes that are
+/// no response, so that a test sees a second answer or one cut short.
+Texts statusLines(std::string_view received)
+{
+    Texts lines;
+    while (!received.empty()) {
+        const std::size_t headEnd = received.find("\r\n\r\n");
+        if (received.rfind("HTTP/", 0) != 0 || headEnd == std::string_view::npos) {
+            lines.push_back(std::to_string(received.size()) + " bytes that are no response");
+            break;
+        }
+        const std::string_view head = received.substr(0, headEnd + 2);
+        lines.emplace_back(head.substr(0, head.find("\r\n")));
+        const std::string field = "\r\nContent-Length: ";
+        const std::size_t at = head.find(field);
+        const std::size_t length =
+            at == std::string_view::npos ? 0 : std::stoul(std::string(head.substr(at + field.size())));
+        received.remove_prefix(headEnd + 4);
+        if (length > received.size()) {
+            lines.back() += " cut short";
+            break;
+        }
+        received.remove_prefix(length);
+    }
+    return lines;
+}
 
 std::string reasonOf(const std::string& answer)
 {
@@ -249,26 +291,98 @@ TEST(LocalServiceRequests, ThatAreNoSoapMessagesGetASoapFault)
         const std::string answer = connection.answer();
         EXPECT_THAT(answer, isFaultAnswer) << body;
         EXPECT_EQ(reasonOf(answer), reason) << body;
+        EXPECT_THAT(statusLines(answer), ElementsAre("HTTP/1.1 400 Bad Request")) << body;
     }
-    const Connection connection(service.port());
-    connection.send(Connection::post(envelope("<n:GetSession/>")));
-    EXPECT_THAT(connection.answer(), HasSubstr("<ns1:GetSessionResult>"));
+}
+
+TEST(LocalServiceRequests, GetExactlyOneAnswer)
+{
+    const LimitedService service(10s, 1 << 20);
+    const std::string continued = "Expect: 100-continue\r\n";
+    const std::tuple<std::string, std::string, Texts> cases[] = {
+        {envelope("<n:GetSession/>"), "", {"HTTP/1.1 200 OK"}},
+        {envelope("<n:GetSession/>"), continued, {"HTTP/1.1 100 Continue", "HTTP/1.1 200 OK"}},
+        {envelope("<n:CloseSession><n:sSessionId>none</n:sSessionId></n:CloseSession>"),
+         "",
+         {"HTTP/1.1 400 Bad Request"}},
+        {envelope("<n:Unknown/>"), continued, {"HTTP/1.1 100 Continue", "HTTP/1.1 400 Bad Request"}},
+        {"<a>b</a>", "", {"HTTP/1.1 400 Bad Request"}},
+    };
+    for (const auto& [body, fields, lines] : cases) {
+        const Connection connection(service.port());
+        connection.send(Connection::post(body, std::string::npos, fields));
+        EXPECT_EQ(statusLines(connection.answer()), lines) << body;
+    }
 }
 
 TEST(LocalServiceRequests, ThatTakeTooLongAreRefusedWhateverTheirPace)
 {
     const LimitedService service(300ms, 1 << 20);
+    const std::string tooSlow = "the request took longer than the service waits";
+    const Connection silent(service.port());
+    const std::string silentAnswer = silent.answer();
+    EXPECT_THAT(silentAnswer, isFaultAnswer);
+    EXPECT_EQ(reasonOf(silentAnswer), tooSlow);
+
     const Connection slow(service.port());
     const std::string request = Connection::post(envelope("<n:GetSession/>"));
     std::size_t sent = 0;
     while (sent < request.size() && !slow.hasAnswer(50ms))
         slow.send(request.substr(sent++, 1));
     EXPECT_LT(sent, request.size());
-    EXPECT_EQ(reasonOf(slow.answer()), "the request took longer than the service waits");
+    EXPECT_EQ(reasonOf(slow.answer()), tooSlow);
 
     const Connection next(service.port());
     next.send(request);
     EXPECT_THAT(next.answer(), HasSubstr("<ns1:GetSessionResult>"));
+}
+
+TEST(LocalServiceRequests, ThatEndBeforeTheirXmlAreRefusedAtOnceWhateverCameBefore)
+{
+    // One kept waiting for the rest would be refused as too slow, after 3 s.
+    const LimitedService service(3s, 1 << 20);
+    const std::string longHead = "X-Padding: " + std::string(2000, 'p') + "\r\n";
+    const std::string cut = opening + "<n:GetSession><n:bCreateTransaction>true";
+    for (const std::string& fields : {longHead, std::string()}) {
+        const Connection connection(service.port());
+        connection.send(Connection::post(envelope("<n:GetSession/>"), std::string::npos, fields));
+        EXPECT_THAT(connection.answer(), HasSubstr("<ns1:GetSessionResult>"));
+        const Connection truncated(service.port());
+        truncated.send(Connection::post(cut));
+        EXPECT_EQ(reasonOf(truncated.answer()), "the request is not a well-formed SOAP 1.2 message")
+            << fields.size();
+    }
+}
+
+TEST(LocalServiceRequests, HaveTheirDeadlineAgainToTakeTheAnswer)
+{
+    // Each step takes most of the deadline, the two together more than it.
+    constexpr auto deadline = 3s;
+    LimitedService service(deadline, 1 << 20);
+    // More than the buffers of both ends hold, so that the service waits for its reader.
+    service.store({7, "large"}, std::string(8 << 20, 'x'));
+    service.hooks.setChunkSizes({1 << 20, 8 << 20});
+    const Connection first(service.port());
+    first.send(Connection::post(envelope("<n:GetSession/>")));
+    const std::string opened = first.answer();
+    const std::string tag = "<ns1:GetSessionResult>";
+    const std::size_t at = opened.find(tag) + tag.size();
+    const std::string session = opened.substr(at, opened.find('<', at) - at);
+
+    const auto start = std::chrono::steady_clock::now();
+    const Connection slow(service.port(), 4096);
+    const std::string request = Connection::post(
+        envelope("<n:DownloadFile><n:sSessionId>" + session +
+                 "</n:sSessionId><n:ui32UID>7</n:ui32UID><n:sRelativeFilePath>large</n:sRelativeFilePath>"
+                 "<n:iCurIndex>0</n:iCurIndex></n:DownloadFile>"));
+    slow.send(request.substr(0, request.size() / 2));
+    std::this_thread::sleep_until(start + deadline * 6 / 10);
+    slow.send(request.substr(request.size() / 2));
+    ASSERT_TRUE(slow.hasAnswer(deadline));
+    std::this_thread::sleep_until(start + deadline * 12 / 10);
+    const std::string answer = slow.answer();
+    EXPECT_THAT(statusLines(answer), ElementsAre("HTTP/1.1 200 OK"));
+    EXPECT_THAT(answer, HasSubstr("<ns1:bEnd>true</ns1:bEnd>"));
 }
 
 TEST(LocalServiceRequests, ThatAreTooLargeAreRefusedBeforeTheyAreReadWhole)
