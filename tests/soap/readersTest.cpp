@@ -99,6 +99,50 @@ TEST(Readers, RefusedResponses)
     EXPECT_NE(Reading("", "<Unknown/>").error, SOAP_OK);
 }
 
+TEST(Readers, AnAnnouncedEncodingStyleChangesNoReading)
+{
+    const std::string style = " e:encodingStyle='http://www.w3.org/2003/05/soap-encoding'";
+    const auto read = [](auto stub, auto& response, const std::string& text) {
+        MemoryContext context(text);
+        return call(stub, context, response);
+    };
+    // Where the attribute stands: on the envelope, the body or the response element.
+    const auto spellings = [&](const std::string& text, const std::string& responseElement) {
+        std::vector<std::string> all{text};
+        for (const std::string& start :
+             {std::string("<e:Envelope"), std::string("<e:Body"), '<' + responseElement})
+            all.push_back(std::string(text).insert(text.find(start) + start.size(), style));
+        return all;
+    };
+    for (const std::string& text :
+         spellings(resultOf("UIDExiste", "1")
+                       .replace(resultOf("UIDExiste", "1").find("<UIDExisteResult>"), 17,
+                                "<UIDExisteResult i:type='x:int'>"),
+                   "UIDExisteResponse")) {
+        _ns1__UIDExisteResponse response;
+        EXPECT_EQ(read(soap_call___ns2__UIDExiste, response, text), SOAP_TYPE) << text;
+        EXPECT_FALSE(response.UIDExisteResult) << text;
+    }
+    for (const std::string& text : spellings(resultOf("UIDExiste", "true"), "UIDExisteResponse")) {
+        _ns1__UIDExisteResponse response;
+        EXPECT_EQ(read(soap_call___ns2__UIDExiste, response, text), SOAP_OK) << text;
+        EXPECT_TRUE(response.UIDExisteResult) << text;
+    }
+    const std::string session = envelope("<GetSessionResponse><GetSessionResult i:type='x:base64Binary'>"
+                                         "c2Vzc2lvbg==</GetSessionResult><iTransfertSize>7</iTransfertSize>"
+                                         "</GetSessionResponse>");
+    for (const std::string& text : spellings(session, "GetSessionResponse")) {
+        _ns1__GetSessionResponse response;
+        EXPECT_EQ(read(soap_call___ns2__GetSession, response, text), SOAP_TYPE) << text;
+    }
+    const std::string record =
+        resultOf("GetAllAcquisitionsOfStudy", element("WSAcquisition", "<Axe i:type='x:string'>1</Axe>"));
+    for (const std::string& text : spellings(record, "GetAllAcquisitionsOfStudyResponse")) {
+        _ns1__GetAllAcquisitionsOfStudyResponse response;
+        EXPECT_EQ(read(soap_call___ns2__GetAllAcquisitionsOfStudy, response, text), SOAP_TYPE) << text;
+    }
+}
+
 TEST(Readers, MissingAttachmentIsNoEmptyChunk)
 {
     for (const char* chunk :

@@ -125,6 +125,13 @@ int openEnvelope(soap* context)
     return context->error;
 }
 
+void checkResult(soap* context, const char* tag)
+{
+    // The call stubs clear it before each exchange, and the client reads every response as they do.
+    context->encodingStyle = nullptr;
+    soap_check_result(context, tag);
+}
+
 // A reader that refuses a child leaves its element open with the very code that means "not mine". Unless the
 // enclosing reader notices whose end tag it meets, the record is dropped and the call succeeds.
 int closeElement(soap* context, const char* tag)
