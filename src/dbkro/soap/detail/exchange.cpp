@@ -47,6 +47,18 @@ int codeOfFault(soap* context)
     return SOAP_FAULT;
 }
 
+/// Some SOAP stacks write a fault's SOAP 1.1 children, faultcode and faultstring, inside a SOAP 1.2 envelope:
+/// without a reason's text, the faultstring is the fault's text.
+void takeOlderFaultText(soap* context)
+{
+    const char* older = context->fault ? context->fault->faultstring : nullptr;
+    if (!older || !*older)
+        return;
+    const char** text = soap_faultstring(context);
+    if (text && (!*text || !**text))
+        *text = older;
+}
+
 // What soap_get returns for the start of an end tag; the runtime's header does not name it.
 constexpr soap_wchar endTagStart = -3;
 
@@ -156,6 +168,7 @@ int receiveFault(soap* context)
             if (context->error == SOAP_OK)
                 context->error = SOAP_TAG_MISMATCH;
         } else {
+            takeOlderFaultText(context);
             context->error = codeOfFault(context);
         }
     }
