@@ -69,6 +69,27 @@ TEST(Readers, AcceptedResponses)
     }
 }
 
+TEST(Readers, WhatLatin1LacksIsAQuestionMark)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"\xC2\x80", "\x80"},
+        {"\xC3\xBF", "\xFF"},
+        {"\xC4\x80", "?"},
+        {"\xC4\xBF", "?"},
+        {"\xC5\x93", "?"},
+        {"\xC4\x8C"
+         "apek",
+         "?apek"},
+        {"&#255;&#256;&#319;", "\xFF??"},
+        {"\xE2\x82\xAC\xF0\x9F\x98\x80", "??"},
+    };
+    for (const auto& [received, read] : cases) {
+        const Reading reading(element("UID", received));
+        ASSERT_EQ(reading.error, SOAP_OK) << received;
+        EXPECT_EQ(*(*reading).UID, read) << received;
+    }
+}
+
 TEST(Readers, RefusedResponses)
 {
     const std::pair<const char*, int> cases[] = {
@@ -180,6 +201,41 @@ std::string repeated(const std::string& text, int count)
     while (count--)
         all += text;
     return all;
+}
+
+TEST(Readers, EndTagsOfAnyLengthAndSpacing)
+{
+    // The context keeps a tag's name in 1,024 bytes, its last one the terminating zero.
+    const auto endTag = [](std::size_t length) { return "<Axe>1</" + std::string(length, 'x') + '>'; };
+    const std::pair<std::string, int> cases[] = {
+        {endTag(1023), SOAP_SYNTAX_ERROR},
+        {endTag(1024), SOAP_SYNTAX_ERROR},
+        {endTag(1025), SOAP_SYNTAX_ERROR},
+        {endTag(20'000), SOAP_SYNTAX_ERROR},
+        {"<Axe>1</Axe\n>", SOAP_OK},
+        {"<Axe>1</Axe \t\r\n>", SOAP_OK},
+        {"<UID>u</UID\r\n><Axe>1</Axe >", SOAP_OK},
+    };
+    const std::string honest =
+        resultOf("GetAllAcquisitionsOfStudy", element("WSAcquisition", "<Axe>2</Axe>"));
+    for (const auto& [fields, error] : cases) {
+        for (const std::size_t slice : {std::string::npos, std::size_t{1}, std::size_t{3}}) {
+            const std::string shown = fields.substr(0, 40) + " of " + std::to_string(fields.size()) + " by " +
+                                      std::to_string(slice);
+            MemoryContext context(resultOf("GetAllAcquisitionsOfStudy", element("WSAcquisition", fields)));
+            context.slice = slice;
+            _ns1__GetAllAcquisitionsOfStudyResponse response;
+            EXPECT_EQ(call(soap_call___ns2__GetAllAcquisitionsOfStudy, context, response), error) << shown;
+            if (error == SOAP_OK) {
+                EXPECT_EQ(response.GetAllAcquisitionsOfStudyResult->items.at(0)->Axe, 1) << shown;
+            }
+            // The context that read it is whole.
+            context.answer(honest);
+            _ns1__GetAllAcquisitionsOfStudyResponse next;
+            ASSERT_EQ(call(soap_call___ns2__GetAllAcquisitionsOfStudy, context, next), SOAP_OK) << shown;
+            EXPECT_EQ(next.GetAllAcquisitionsOfStudyResult->items.at(0)->Axe, 2) << shown;
+        }
+    }
 }
 
 TEST(Readers, ListsHaveNoBoundButNestingHas)
@@ -350,7 +406,7 @@ TEST(Readers, OnlyTheStartTagsThatTheRuntimeReadsAreCounted)
         {InText, "<![CDATA[" + wide + "]]>", ""},
         {InText, "u<!-- " + wide + " -->v", "uv"},
         {InText, "u<?p " + wide + "?>v", "uv"},
-        {InText, "<![CDATA[ ]] > ]]]" + wide + "]]]>", " ]] > ]]]"},
+        {InText, "<![CDATA[ ]> ]] > ]]]" + wide + "]]]>", " ]> ]] > ]]]"},
         {InText, "<![CDATA[" + repeated("<a href=\"#r\">", 40'000) + "]]>", ""},
         {BeforeResult, "<!-- " + wide + " -->", ""},
         {BeforeResult, "<!--" + wide + "-->", ""},
@@ -358,6 +414,7 @@ TEST(Readers, OnlyTheStartTagsThatTheRuntimeReadsAreCounted)
         {BeforeResult, "<?p " + wide + " ?>", ""},
         {BeforeResult, "<?p ?" + wide + "?>", ""},
         {BeforeResult, "<!X <!ENTITY t '" + wide + "'> <?p x?> <!-- c -->>", ""},
+        {BeforeResult, "<!X [<!ENTITY t 'a'> " + wide + "] >", ""},
         {BeforeResult, repeated("<!-- <a href=\"#r\"> -->", 40'000), ""},
         // At the limit, the spellings of attributes that the runtime takes.
         {BeforeResult, tagOf("Odd", 64), ""},
