@@ -431,6 +431,7 @@ TEST(Readers, OnlyTheStartTagsThatTheRuntimeReadsAreCounted)
         {BeforeResult, "<![CDATA[ ]]>" + tagOf("Odd", 100), nullptr, refused},
         {BeforeResult, "<Odd a=x'>" + tagOf("Odd", 100) + "'/>", nullptr, refused},
         {BeforeResult, "<Odd a='1'b" + tagOf("", 100).substr(1), nullptr, refused},
+        {BeforeResult, "<Odd a=x>" + tagOf("", 100, false).substr(1), nullptr, refused},
         {BeforeResult, repeated("<!-- -- > <a href=\"#r\"> -->", 40'000), nullptr, tooManyReferences},
     };
     for (const auto& row : cases) {
