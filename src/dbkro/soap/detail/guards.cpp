@@ -40,16 +40,18 @@ constexpr unsigned maxAttributes = 64;
 constexpr unsigned maxReferences = 32'768;
 
 /// What the scan of a response's bytes has seen so far. It reads markup as the runtime's reader of elements
-/// does, which for well-formed XML is as XML does:
-/// - a comment "<!--" ends at the first "--" and then at the first '>' outside any "<" ... ">" that follows;
-/// - a processing instruction "<?" ends at its first '?' and then as a comment does, so "<?p?>" ends at once;
+/// does:
+/// - a comment "<!--" ends at its first "--", and then at the '>' that closes its "<", past any "<" ... ">"
+///   between;
+/// - a processing instruction "<?" ends at its first '?' and then as a comment does, so "<?p?>" at once;
 /// - any other declaration "<!", a document type declaration and its internal subset among them, ends at
-///   the '>' that closes its own "<", counting those of what it holds but none of its quotes;
+///   the '>' that closes its "<", whatever quotes stand between;
 /// - "<![" opens a section of text at the next '[', which ends at "]]>";
 /// - in a start tag, each name after the element's is an attribute, whether a value follows or not; a value
 ///   is quoted, or runs to the next blank.
-/// Where a malformed response reads otherwise in XML, the runtime reads it as here, so that every start tag
-/// that the runtime reads is counted.
+/// For well-formed XML that is XML's reading, but for a "<" or ">" in a declaration's quoted text or in a
+/// comment within it, and a '?' followed by an unpaired '>' in an instruction. There, and in a malformed
+/// response, the scan reads as the runtime does, so that it counts every start tag that the runtime reads.
 struct Markup {
     enum State {
         Text,
