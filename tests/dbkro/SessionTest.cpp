@@ -51,7 +51,18 @@ TEST_F(Session, AFaultGivesItsLinesAndItsReason)
     EXPECT_EQ(outcome.out + outcome.err, "CloseAllSessions ......Failed\n");
 }
 
-TEST_F(Session, AFaultThatEchoesTheIdentifierNeverShowsIt)
+class EchoingFault : public Session, public testing::WithParamInterface<const char*> {};
+
+// A fault as SOAP 1.2 writes it, and with the children of a SOAP 1.1 fault inside a SOAP 1.2 envelope.
+INSTANTIATE_TEST_SUITE_P(
+    Spellings, EchoingFault,
+    testing::Values("<e:Fault><e:Code><e:Value>e:Sender</e:Value></e:Code><e:Reason><e:Text>"
+                    "no secret-42, nor secret-42</e:Text></e:Reason><e:Detail><x>secret-42"
+                    "</x></e:Detail></e:Fault>",
+                    "<e:Fault><faultcode>e:Client</faultcode><faultstring>no secret-42, nor "
+                    "secret-42</faultstring><detail><x>secret-42</x></detail></e:Fault>"));
+
+TEST_P(EchoingFault, NeverShowsTheIdentifier)
 {
     const ScriptedService echoing([](const std::string& request) {
         const auto has = [&](const char* text) { return request.find(text) != std::string::npos; };
@@ -60,12 +71,7 @@ TEST_F(Session, AFaultThatEchoesTheIdentifierNeverShowsIt)
                 "<GetSessionResponse><GetSessionResult>secret-42</GetSessionResult></GetSessionResponse>"));
         if (has("<ns1:bTransactionOK>false"))
             return RawResponder::http(ScriptedService::envelope("<CloseSessionResponse/>"));
-        return RawResponder::http(
-            ScriptedService::envelope(
-                "<e:Fault><e:Code><e:Value>e:Sender</e:Value></e:Code><e:Reason><e:Text>"
-                "no secret-42, nor secret-42</e:Text></e:Reason><e:Detail><x>secret-42</x>"
-                "</e:Detail></e:Fault>"),
-            500);
+        return RawResponder::http(ScriptedService::envelope(GetParam()), 500);
     });
     client.openSession(false);
     const std::string masked = "no [identifiant de session], nor [identifiant de session]";

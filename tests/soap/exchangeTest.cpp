@@ -28,6 +28,14 @@ TEST(Exchange, FailuresAndTheirTexts)
         {fault("e:Receiver", reason), SOAP_SVR_FAULT, "premier"},
         {fault("e:Sender", ""), SOAP_CLI_FAULT, nullptr},
         {fault("x:Other", reason + "<e:Detail/>"), SOAP_FAULT, "premier"},
+        // The children of a SOAP 1.1 fault: their text stands for a missing or empty reason only.
+        {RawResponder::http(envelope("<e:Fault><faultcode>e:Server</faultcode><faultstring>ancien"
+                                     "</faultstring></e:Fault>"),
+                            500),
+         SOAP_FAULT, "ancien"},
+        {fault("e:Receiver", "<e:Reason><e:Text/></e:Reason><faultstring>ancien</faultstring>"),
+         SOAP_SVR_FAULT, "ancien"},
+        {fault("e:Receiver", "<faultstring>ancien</faultstring>" + reason), SOAP_SVR_FAULT, "premier"},
         {fault("e:Sender", "<e:Reason ref='r'/><e:Detail ref='r'/>"), SOAP_HREF, "r"},
         {RawResponder::http(envelope("")), SOAP_NO_TAG, "tag"},
         {RawResponder::http(envelope("<EnableLogResponse/>")), SOAP_TAG_MISMATCH, "mismatch"},

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <cstring>
+
 namespace {
 
 /// Reads a list of one acquisition.
@@ -67,6 +69,27 @@ TEST(Readers, AcceptedResponses)
     }
 }
 
+TEST(Readers, WhatLatin1LacksIsAQuestionMark)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"\xC2\x80", "\x80"},
+        {"\xC3\xBF", "\xFF"},
+        {"\xC4\x80", "?"},
+        {"\xC4\xBF", "?"},
+        {"\xC5\x93", "?"},
+        {"\xC4\x8C"
+         "apek",
+         "?apek"},
+        {"&#255;&#256;&#319;", "\xFF??"},
+        {"\xE2\x82\xAC\xF0\x9F\x98\x80", "??"},
+    };
+    for (const auto& [received, read] : cases) {
+        const Reading reading(element("UID", received));
+        ASSERT_EQ(reading.error, SOAP_OK) << received;
+        EXPECT_EQ(*(*reading).UID, read) << received;
+    }
+}
+
 TEST(Readers, RefusedResponses)
 {
     const std::pair<const char*, int> cases[] = {
@@ -95,6 +118,50 @@ TEST(Readers, RefusedResponses)
     for (const auto& [fields, error] : cases)
         EXPECT_EQ(Reading(fields).error, error) << fields;
     EXPECT_NE(Reading("", "<Unknown/>").error, SOAP_OK);
+}
+
+TEST(Readers, AnAnnouncedEncodingStyleChangesNoReading)
+{
+    const std::string style = " e:encodingStyle='http://www.w3.org/2003/05/soap-encoding'";
+    const auto read = [](auto stub, auto& response, const std::string& text) {
+        MemoryContext context(text);
+        return call(stub, context, response);
+    };
+    // Where the attribute stands: on the envelope, the body or the response element.
+    const auto spellings = [&](const std::string& text, const std::string& responseElement) {
+        std::vector<std::string> all{text};
+        for (const std::string& start :
+             {std::string("<e:Envelope"), std::string("<e:Body"), '<' + responseElement})
+            all.push_back(std::string(text).insert(text.find(start) + start.size(), style));
+        return all;
+    };
+    for (const std::string& text :
+         spellings(resultOf("UIDExiste", "1")
+                       .replace(resultOf("UIDExiste", "1").find("<UIDExisteResult>"), 17,
+                                "<UIDExisteResult i:type='x:int'>"),
+                   "UIDExisteResponse")) {
+        _ns1__UIDExisteResponse response;
+        EXPECT_EQ(read(soap_call___ns2__UIDExiste, response, text), SOAP_TYPE) << text;
+        EXPECT_FALSE(response.UIDExisteResult) << text;
+    }
+    for (const std::string& text : spellings(resultOf("UIDExiste", "true"), "UIDExisteResponse")) {
+        _ns1__UIDExisteResponse response;
+        EXPECT_EQ(read(soap_call___ns2__UIDExiste, response, text), SOAP_OK) << text;
+        EXPECT_TRUE(response.UIDExisteResult) << text;
+    }
+    const std::string session = envelope("<GetSessionResponse><GetSessionResult i:type='x:base64Binary'>"
+                                         "c2Vzc2lvbg==</GetSessionResult><iTransfertSize>7</iTransfertSize>"
+                                         "</GetSessionResponse>");
+    for (const std::string& text : spellings(session, "GetSessionResponse")) {
+        _ns1__GetSessionResponse response;
+        EXPECT_EQ(read(soap_call___ns2__GetSession, response, text), SOAP_TYPE) << text;
+    }
+    const std::string record =
+        resultOf("GetAllAcquisitionsOfStudy", element("WSAcquisition", "<Axe i:type='x:string'>1</Axe>"));
+    for (const std::string& text : spellings(record, "GetAllAcquisitionsOfStudyResponse")) {
+        _ns1__GetAllAcquisitionsOfStudyResponse response;
+        EXPECT_EQ(read(soap_call___ns2__GetAllAcquisitionsOfStudy, response, text), SOAP_TYPE) << text;
+    }
 }
 
 TEST(Readers, MissingAttachmentIsNoEmptyChunk)
@@ -134,6 +201,41 @@ std::string repeated(const std::string& text, int count)
     while (count--)
         all += text;
     return all;
+}
+
+TEST(Readers, EndTagsOfAnyLengthAndSpacing)
+{
+    // The context keeps a tag's name in 1,024 bytes, its last one the terminating zero.
+    const auto endTag = [](std::size_t length) { return "<Axe>1</" + std::string(length, 'x') + '>'; };
+    const std::pair<std::string, int> cases[] = {
+        {endTag(1023), SOAP_SYNTAX_ERROR},
+        {endTag(1024), SOAP_SYNTAX_ERROR},
+        {endTag(1025), SOAP_SYNTAX_ERROR},
+        {endTag(20'000), SOAP_SYNTAX_ERROR},
+        {"<Axe>1</Axe\n>", SOAP_OK},
+        {"<Axe>1</Axe \t\r\n>", SOAP_OK},
+        {"<UID>u</UID\r\n><Axe>1</Axe >", SOAP_OK},
+    };
+    const std::string honest =
+        resultOf("GetAllAcquisitionsOfStudy", element("WSAcquisition", "<Axe>2</Axe>"));
+    for (const auto& [fields, error] : cases) {
+        for (const std::size_t slice : {std::string::npos, std::size_t{1}, std::size_t{3}}) {
+            const std::string shown = fields.substr(0, 40) + " of " + std::to_string(fields.size()) + " by " +
+                                      std::to_string(slice);
+            MemoryContext context(resultOf("GetAllAcquisitionsOfStudy", element("WSAcquisition", fields)));
+            context.slice = slice;
+            _ns1__GetAllAcquisitionsOfStudyResponse response;
+            EXPECT_EQ(call(soap_call___ns2__GetAllAcquisitionsOfStudy, context, response), error) << shown;
+            if (error == SOAP_OK) {
+                EXPECT_EQ(response.GetAllAcquisitionsOfStudyResult->items.at(0)->Axe, 1) << shown;
+            }
+            // The context that read it is whole.
+            context.answer(honest);
+            _ns1__GetAllAcquisitionsOfStudyResponse next;
+            ASSERT_EQ(call(soap_call___ns2__GetAllAcquisitionsOfStudy, context, next), SOAP_OK) << shown;
+            EXPECT_EQ(next.GetAllAcquisitionsOfStudyResult->items.at(0)->Axe, 2) << shown;
+        }
+    }
 }
 
 TEST(Readers, ListsHaveNoBoundButNestingHas)
@@ -273,6 +375,124 @@ TEST(Readers, AnElementMayCarryFewAttributesOnly)
         };
         EXPECT_EQ(read(60), SOAP_OK) << slice;
         EXPECT_EQ(read(65), SOAP_FAULT) << slice;
+    }
+}
+
+/// A start tag of `count` attributes, each with a value or, when `valued` is false, without.
+std::string tagOf(const std::string& name, int count, bool valued = true)
+{
+    std::string tag = '<' + name;
+    for (int i = 0; i < count; ++i)
+        tag += " c" + std::to_string(i) + (valued ? "=\"" + std::to_string(i) + '"' : "");
+    return tag + "/>";
+}
+
+TEST(Readers, OnlyTheStartTagsThatTheRuntimeReadsAreCounted)
+{
+    const std::string wide = tagOf("td", 70);
+    const std::string refused = "r\351ponse refus\351e : un de ses \351l\351ments porte trop d'attributs";
+    const std::string tooManyReferences =
+        "r\351ponse refus\351e : elle porte trop d'identifiants et de r\351f\351rences";
+    // In the text of a record's field, or among the children of a response element, where the runtime
+    // passes over text.
+    enum Place { InText, BeforeResult };
+    const struct {
+        Place place;
+        std::string markup;
+        const char* text; ///< Of the field, or null when the response is refused.
+        std::string fault = {};
+    } cases[] = {
+        // Markup in a text, a comment, an instruction or a declaration is no tag.
+        {InText, "<![CDATA[" + wide + "]]>", ""},
+        {InText, "u<!-- " + wide + " -->v", "uv"},
+        {InText, "u<?p " + wide + "?>v", "uv"},
+        {InText, "<![CDATA[ ]> ]] > ]]]" + wide + "]]]>", " ]> ]] > ]]]"},
+        {InText, "<![CDATA[" + repeated("<a href=\"#r\">", 40'000) + "]]>", ""},
+        {BeforeResult, "<!-- " + wide + " -->", ""},
+        {BeforeResult, "<!--" + wide + "-->", ""},
+        {BeforeResult, "<!-- > <a ' " + wide + " -->", ""},
+        {BeforeResult, "<?p " + wide + " ?>", ""},
+        {BeforeResult, "<?p ?" + wide + "?>", ""},
+        {BeforeResult, "<!X <!ENTITY t '" + wide + "'> <?p x?> <!-- c -->>", ""},
+        {BeforeResult, "<!X [<!ENTITY t 'a'> " + wide + "] >", ""},
+        {BeforeResult, repeated("<!-- <a href=\"#r\"> -->", 40'000), ""},
+        // At the limit, the spellings of attributes that the runtime takes.
+        {BeforeResult, tagOf("Odd", 64), ""},
+        {BeforeResult, tagOf("Odd", 64, false), ""},
+        {BeforeResult, "<Odd c:a='\">' c:b=\"'>\" c:c = 'x' c:d='y'c:e c:f=g c:h/>", ""},
+        // What the runtime reads as a start tag, wherever an XML reader would see none.
+        {BeforeResult, tagOf("Odd", 65), nullptr, refused},
+        {BeforeResult, tagOf("Odd", 65, false), nullptr, refused},
+        {BeforeResult, "<!-- > <a ' -->" + tagOf("Odd", 100), nullptr, refused},
+        {BeforeResult, "<!-- -- > " + tagOf("Odd", 100) + " -->", nullptr, refused},
+        {BeforeResult, "<!-- --x> " + tagOf("Odd", 100) + " -->", nullptr, refused},
+        {BeforeResult, "<?p ? > " + tagOf("Odd", 100) + " ?>", nullptr, refused},
+        {BeforeResult, "<!X '>' " + tagOf("Odd", 100) + " '>", nullptr, refused},
+        {BeforeResult, "<![CDATA[ ]]>" + tagOf("Odd", 100), nullptr, refused},
+        {BeforeResult, "<Odd a=x'>" + tagOf("Odd", 100) + "'/>", nullptr, refused},
+        {BeforeResult, "<Odd a='1'b" + tagOf("", 100).substr(1), nullptr, refused},
+        {BeforeResult, "<Odd a=x>" + tagOf("", 100, false).substr(1), nullptr, refused},
+        {BeforeResult, repeated("<!-- -- > <a href=\"#r\"> -->", 40'000), nullptr, tooManyReferences},
+    };
+    for (const auto& row : cases) {
+        for (const std::size_t slice : {std::string::npos, std::size_t{1}, std::size_t{3}}) {
+            const std::string shown = row.markup.substr(0, 80) + " by " + std::to_string(slice);
+            if (row.place == InText) {
+                MemoryContext context(resultOf("GetAllAcquisitionsOfStudy",
+                                               element("WSAcquisition", element("UID", row.markup))));
+                context.slice = slice;
+                _ns1__GetAllAcquisitionsOfStudyResponse response;
+                const int error = call(soap_call___ns2__GetAllAcquisitionsOfStudy, context, response);
+                EXPECT_EQ(error, SOAP_OK) << shown;
+                if (error != SOAP_OK)
+                    continue;
+                const std::string& text = *response.GetAllAcquisitionsOfStudyResult->items.at(0)->UID;
+                EXPECT_EQ(text.substr(0, std::strlen(row.text)), row.text) << shown;
+                continue;
+            }
+            MemoryContext context(
+                envelope(element("UIDExisteResponse", row.markup + "<UIDExisteResult>1</UIDExisteResult>")));
+            context.slice = slice;
+            _ns1__UIDExisteResponse response;
+            const int error = call(soap_call___ns2__UIDExiste, context, response);
+            if (row.text) {
+                EXPECT_EQ(error, SOAP_OK) << shown;
+                EXPECT_TRUE(response.UIDExisteResult) << shown;
+            } else {
+                EXPECT_EQ(error, SOAP_FAULT) << shown;
+                const char* fault = *soap_faultstring(&context);
+                EXPECT_EQ(fault ? fault : "", row.fault) << shown;
+            }
+        }
+    }
+}
+
+TEST(Readers, AnAttachmentIsNoMarkup)
+{
+    const auto multipart = [](const std::string& after, const std::string& attachment) {
+        return "HTTP/1.1 200 OK\r\nContent-Type: multipart/related; boundary=\"b\"; "
+               "type=\"application/xop+xml\"\r\n\r\n--b\r\nContent-ID: <r>\r\n\r\n" +
+               envelope("<DownloadFileResponse><DownloadFileResult><Include href='cid:d'/>"
+                        "</DownloadFileResult></DownloadFileResponse>" +
+                        after) +
+               "\r\n--b\r\nContent-ID: <d>\r\n\r\n" + attachment + "\r\n--b--\r\n";
+    };
+    const std::string wide = tagOf("a", 100, false);
+    for (const std::size_t slice : {std::string::npos, std::size_t{1}, std::size_t{3}}) {
+        MemoryContext context(multipart("", wide + wide));
+        context.slice = slice;
+        _ns1__DownloadFileResponse response;
+        EXPECT_EQ(call(soap_call___ns2__DownloadFile, context, response), SOAP_OK) << slice;
+        if (response.DownloadFileResult) {
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(response.DownloadFileResult->__ptr),
+                                  response.DownloadFileResult->__size),
+                      wide + wide)
+                << slice;
+        }
+
+        MemoryContext inBody(multipart(wide, "ABC"));
+        inBody.slice = slice;
+        EXPECT_EQ(call(soap_call___ns2__DownloadFile, inBody, response), SOAP_FAULT) << slice;
     }
 }
 

@@ -47,6 +47,18 @@ int codeOfFault(soap* context)
     return SOAP_FAULT;
 }
 
+/// Some SOAP stacks write a fault's SOAP 1.1 children, faultcode and faultstring, inside a SOAP 1.2 envelope:
+/// without a reason's text, the faultstring is the fault's text.
+void takeOlderFaultText(soap* context)
+{
+    const char* older = context->fault ? context->fault->faultstring : nullptr;
+    if (!older || !*older)
+        return;
+    const char** text = soap_faultstring(context);
+    if (text && (!*text || !**text))
+        *text = older;
+}
+
 // What soap_get returns for the start of an end tag; the runtime's header does not name it.
 constexpr soap_wchar endTagStart = -3;
 
@@ -125,6 +137,13 @@ int openEnvelope(soap* context)
     return context->error;
 }
 
+void checkResult(soap* context, const char* tag)
+{
+    // The call stubs clear it before each exchange, and the client reads every response as they do.
+    context->encodingStyle = nullptr;
+    soap_check_result(context, tag);
+}
+
 // A reader that refuses a child leaves its element open with the very code that means "not mine". Unless the
 // enclosing reader notices whose end tag it meets, the record is dropped and the call succeeds.
 int closeElement(soap* context, const char* tag)
@@ -149,6 +168,7 @@ int receiveFault(soap* context)
             if (context->error == SOAP_OK)
                 context->error = SOAP_TAG_MISMATCH;
         } else {
+            takeOlderFaultText(context);
             context->error = codeOfFault(context);
         }
     }

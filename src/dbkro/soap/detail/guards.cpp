@@ -4,6 +4,7 @@
 #include <dbkro/soap/detail/hooks.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -38,45 +39,131 @@ constexpr unsigned maxAttributes = 64;
 /// byte as an honest list.
 constexpr unsigned maxReferences = 32'768;
 
-/// What the scan of a response's bytes has seen so far.
+/// What the scan of a response's bytes has seen so far. It reads markup as the runtime's reader of elements
+/// does:
+/// - a comment "<!--" ends at its first "--", and then at the '>' that closes its "<", past any "<" ... ">"
+///   between;
+/// - a processing instruction "<?" ends at its first '?' and then as a comment does, so "<?p?>" at once;
+/// - any other declaration "<!", a document type declaration and its internal subset among them, ends at
+///   the '>' that closes its "<", whatever quotes stand between;
+/// - "<![" opens a section of text at the next '[', which ends at "]]>";
+/// - in a start tag, each name after the element's is an attribute, whether a value follows or not; a value
+///   is quoted, or runs to the next blank.
+/// For well-formed XML that is XML's reading, but for a "<" or ">" in a declaration's quoted text or in a
+/// comment within it, and a '?' followed by an unpaired '>' in an instruction. There, and in a malformed
+/// response, the scan reads as the runtime does, so that it counts every start tag that the runtime reads.
 struct Markup {
-    enum State { Text, TagStart, InTag, Quoted, Other };
+    enum State {
+        Text,
+        Open,        ///< After "<".
+        Bang,        ///< After "<!".
+        BangDash,    ///< After "<!-".
+        Comment,     ///< Before a comment's "--".
+        CommentDash, ///< After a comment's first '-' of a pair.
+        Instruction, ///< Before a processing instruction's '?'.
+        Nested,      ///< Until the '>' that closes the "<" of a comment, an instruction or a declaration.
+        SectionOpen, ///< Before the '[' that opens a section of text.
+        Section,     ///< Before a section's "]]>".
+        EndTag,
+        Tag,      ///< Between the names of a start tag.
+        Name,     ///< In a name of a start tag.
+        Value,    ///< After an attribute's "=".
+        Quoted,   ///< In a quoted value.
+        Unquoted, ///< In a value without quotes.
+        Done,     ///< The runtime has read the whole envelope: what follows are attachments.
+    };
     enum Refusal { None, Attributes, References };
     const soap* context = nullptr;
     decltype(soap::frecv) receive = nullptr;
     State state = Text;
     char quote = 0;
+    unsigned depth = 0;    ///< Of the "<" that Nested has not seen closed.
+    unsigned brackets = 0; ///< The ']' just before, at most 2.
     unsigned attributes = 0;
     unsigned references = 0;
-    /// Of the name in the tag that a "=" may follow: its length and its last characters.
-    std::size_t nameLength = 0;
-    std::uint32_t nameEnd = 0; ///< The last character in the lowest byte.
-    bool inName = false;
+    bool elementName = false; ///< Whether the name being read is the element's.
+    bool named = false;       ///< Whether a name came since the last value, so that a "=" gives it its value.
+    /// Of the name that is being read, after its last ':': its length and its last characters.
+    std::size_t localLength = 0;
+    std::uint32_t localEnd = 0; ///< The last character in the lowest byte.
+    bool started = false;       ///< Whether a start tag came.
+    /// The limit that the scan passed in bytes that it has not handed over yet.
+    Refusal pending = None;
     Refusal refused = None;
 };
 thread_local Markup markup;
 
-/// Whether the attribute whose name the scan has just seen is an identifier or a reference, whatever its
+/// The bytes from where the scan passed a limit, while Markup::pending says so: the runtime gets them only
+/// if it has read the whole envelope before them.
+struct Held {
+    char bytes[sizeof(soap::buf)];
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+thread_local Held held;
+
+/// Whether the attribute whose name the scan has just read is an identifier or a reference, whatever its
 /// prefix.
 bool namesReference(const Markup& seen)
 {
     const auto last = [&](std::size_t count) {
-        return seen.nameLength == count ? seen.nameEnd & (~std::uint32_t{0} >> (32 - 8 * count))
-                                        : ~std::uint32_t{0};
+        return seen.localLength == count ? seen.localEnd & (~std::uint32_t{0} >> (32 - 8 * count))
+                                         : ~std::uint32_t{0};
     };
     return last(2) == ('i' << 8 | 'd') || last(3) == ('r' << 16 | 'e' << 8 | 'f') ||
            last(4) == (std::uint32_t{'h'} << 24 | 'r' << 16 | 'e' << 8 | 'f');
 }
 
+/// How the runtime's reader of start tags sees a character: a blank is any control character or space.
+enum CharacterClass : unsigned char { NameCharacter, Blank, Colon, Equals, Slash, Close };
+constexpr auto characterClasses = [] {
+    std::array<CharacterClass, 256> classes{};
+    for (unsigned c = 0; c <= ' '; ++c)
+        classes[c] = Blank;
+    classes[':'] = Colon;
+    classes['='] = Equals;
+    classes['/'] = Slash;
+    classes['>'] = Close;
+    return classes;
+}();
+
+CharacterClass classOf(char c)
+{
+    return characterClasses[static_cast<unsigned char>(c)];
+}
+
+/// Whether the runtime has read the envelope whole, so that it reads no more markup from what follows.
+bool envelopeRead(const soap* context)
+{
+    return context->part == SOAP_END_ENVELOPE || (context->part == SOAP_END && markup.started);
+}
+
 /// The bytes that arrive, through a scan that counts the attributes of each start tag, and the identifiers
-/// and references of the whole response. A comment or a section that holds ">" may make it count too many,
-/// never too few.
+/// and references of the whole response. Where the scan passes a limit, the runtime gets the bytes before
+/// only: the response is refused when it asks for more while it still reads the envelope.
 std::size_t receiveCounted(soap* context, char* bytes, std::size_t size)
 {
+    if (markup.pending != Markup::None) {
+        if (!envelopeRead(context)) {
+            markup.refused = markup.pending;
+            markup.pending = Markup::None;
+            return 0;
+        }
+        markup.state = Markup::Done;
+        const std::size_t count = std::min(size, held.end - held.begin);
+        std::memcpy(bytes, held.bytes + held.begin, count);
+        held.begin += count;
+        if (held.begin == held.end)
+            markup.pending = Markup::None;
+        return count;
+    }
+    if (markup.state != Markup::Done && envelopeRead(context))
+        markup.state = Markup::Done;
     const std::size_t count = markup.receive(context, bytes, size);
+    if (markup.state == Markup::Done)
+        return count;
     // Worked on in locals: the compiler must assume that a store through `bytes` may change the global.
-    Markup::State state = markup.state;
-    unsigned attributes = markup.attributes;
+    Markup seen = markup;
     const char* at = bytes;
     const char* const end = bytes + count;
     // Runs of text, quoted values and the rest of a comment or an end tag are skipped at memchr's speed:
@@ -87,73 +174,215 @@ std::size_t receiveCounted(soap* context, char* bytes, std::size_t size)
             at = end;
         return at != end;
     };
+    // Hands over the bytes before `at` only, unless there are none: then the runtime has read all that came
+    // before them.
+    const auto passLimit = [&](Markup::Refusal refusal) -> std::size_t {
+        if (at == bytes) {
+            if (!envelopeRead(context)) {
+                markup.refused = refusal;
+                return 0;
+            }
+            markup.state = Markup::Done;
+            return count;
+        }
+        held.begin = 0;
+        held.end = static_cast<std::size_t>(end - at);
+        std::memcpy(held.bytes, at, held.end);
+        seen.pending = refusal;
+        markup = seen;
+        return static_cast<std::size_t>(at - bytes);
+    };
+    const auto endName = [&] {
+        return !seen.elementName && namesReference(seen) && ++seen.references > maxReferences;
+    };
     while (at != end) {
-        switch (state) {
+        switch (seen.state) {
         case Markup::Text:
             if (skipTo('<')) {
-                state = Markup::TagStart;
+                seen.state = Markup::Open;
                 ++at;
             }
             break;
-        case Markup::TagStart:
-            attributes = 0;
-            markup.nameLength = 0;
-            markup.inName = false;
-            state = *at == '/' || *at == '!' || *at == '?' ? Markup::Other : Markup::InTag;
+        case Markup::Open:
+            switch (*at) {
+            case '/':
+                seen.state = Markup::EndTag;
+                ++at;
+                break;
+            case '!':
+                seen.state = Markup::Bang;
+                ++at;
+                break;
+            case '?':
+                seen.state = Markup::Instruction;
+                ++at;
+                break;
+            default:
+                seen.state = Markup::Tag;
+                seen.started = true;
+                seen.attributes = 0;
+                seen.elementName = true;
+                seen.named = true; // A "=" right after "<" gives no attribute its value either.
+            }
+            break;
+        case Markup::Bang:
+            if (*at == '-' || *at == '[') {
+                seen.state = *at == '-' ? Markup::BangDash : Markup::SectionOpen;
+                ++at;
+            } else {
+                seen.state = Markup::Nested;
+                seen.depth = 1;
+            }
+            break;
+        case Markup::BangDash:
+            if (*at == '-') {
+                seen.state = Markup::Comment;
+                ++at;
+            } else {
+                seen.state = Markup::Nested;
+                seen.depth = 1;
+            }
+            break;
+        case Markup::Comment:
+            if (skipTo('-')) {
+                seen.state = Markup::CommentDash;
+                ++at;
+            }
+            break;
+        case Markup::CommentDash:
+            if (*at == '-') {
+                seen.state = Markup::Nested;
+                seen.depth = 1;
+            } else {
+                seen.state = Markup::Comment;
+            }
             ++at;
             break;
-        case Markup::InTag: {
-            // What a tag holds besides its names: none of them is above '>', nearly all names' letters are.
-            // Any other character, ':' and digits among them, ends a name; the next name replaces it, so that
-            // a blank may stand between a name and its "=".
-            const char* const name = at;
-            while (at != end && *at > '>')
+        case Markup::Instruction:
+            if (skipTo('?')) {
+                seen.state = Markup::Nested;
+                seen.depth = 1;
                 ++at;
-            if (at != name) {
-                if (!markup.inName)
-                    markup.nameLength = 0;
-                for (const char* c = std::max(name, at - sizeof markup.nameEnd); c != at; ++c)
-                    markup.nameEnd = markup.nameEnd << 8 | static_cast<unsigned char>(*c);
-                markup.nameLength += static_cast<std::size_t>(at - name);
-                markup.inName = true;
             }
+            break;
+        case Markup::Nested:
+            for (; at != end; ++at) {
+                if (*at == '<') {
+                    ++seen.depth;
+                } else if (*at == '>' && --seen.depth == 0) {
+                    seen.state = Markup::Text;
+                    ++at;
+                    break;
+                }
+            }
+            break;
+        case Markup::SectionOpen:
+            if (skipTo('[')) {
+                seen.state = Markup::Section;
+                seen.brackets = 0;
+                ++at;
+            }
+            break;
+        case Markup::Section:
+            if (seen.brackets == 0 && !skipTo(']'))
+                break;
+            for (; at != end; ++at) {
+                if (*at == ']') {
+                    seen.brackets = std::min(seen.brackets + 1, 2u);
+                } else {
+                    if (*at == '>' && seen.brackets == 2)
+                        seen.state = Markup::Text;
+                    seen.brackets = 0;
+                    ++at;
+                    break;
+                }
+            }
+            break;
+        case Markup::EndTag:
+            if (skipTo('>')) {
+                seen.state = Markup::Text;
+                ++at;
+            }
+            break;
+        case Markup::Tag:
+            switch (classOf(*at)) {
+            case Blank:
+            case Slash:
+                ++at;
+                break;
+            case Close:
+                seen.state = Markup::Text;
+                ++at;
+                break;
+            case Equals:
+                // A "=" that follows no name gives a value to an attribute without a name.
+                if (!seen.named && ++seen.attributes > maxAttributes)
+                    return passLimit(Markup::Attributes);
+                seen.state = Markup::Value;
+                ++at;
+                break;
+            case NameCharacter:
+            case Colon:
+                if (!seen.elementName && ++seen.attributes > maxAttributes)
+                    return passLimit(Markup::Attributes);
+                seen.state = Markup::Name;
+                seen.localLength = 0;
+                break;
+            }
+            break;
+        case Markup::Name: {
+            const char* const name = at;
+            while (at != end && classOf(*at) == NameCharacter)
+                ++at;
+            for (const char* c = std::max(name, at - sizeof seen.localEnd); c != at; ++c)
+                seen.localEnd = seen.localEnd << 8 | static_cast<unsigned char>(*c);
+            seen.localLength += static_cast<std::size_t>(at - name);
             if (at == end)
                 break;
-            const char c = *at++;
-            markup.inName = false;
-            if (c == '"' || c == '\'') {
-                markup.quote = c;
-                state = Markup::Quoted;
-            } else if (c == '=') {
-                if (++attributes > maxAttributes) {
-                    markup.refused = Markup::Attributes;
-                    return 0;
-                }
-                if (namesReference(markup) && ++markup.references > maxReferences) {
-                    markup.refused = Markup::References;
-                    return 0;
-                }
-            } else if (c == '>') {
-                state = Markup::Text;
+            if (*at == ':') {
+                seen.localLength = 0;
+                ++at;
+                break;
             }
+            if (endName())
+                return passLimit(Markup::References);
+            seen.elementName = false;
+            seen.named = true;
+            seen.state = Markup::Tag;
             break;
         }
+        case Markup::Value:
+            if (*at == '"' || *at == '\'') {
+                seen.quote = *at;
+                seen.state = Markup::Quoted;
+                ++at;
+            } else if (classOf(*at) == Blank) {
+                ++at;
+            } else {
+                seen.state = Markup::Unquoted;
+            }
+            break;
         case Markup::Quoted:
-            if (skipTo(markup.quote)) {
-                state = Markup::InTag;
+            if (skipTo(seen.quote)) {
+                seen.state = Markup::Tag;
+                seen.named = false;
                 ++at;
             }
             break;
-        case Markup::Other:
-            if (skipTo('>')) {
-                state = Markup::Text;
+        case Markup::Unquoted:
+            while (at != end && classOf(*at) != Blank)
                 ++at;
+            if (at != end) {
+                seen.state = Markup::Tag;
+                seen.named = false;
             }
+            break;
+        case Markup::Done:
+            at = end;
             break;
         }
     }
-    markup.state = state;
-    markup.attributes = attributes;
+    markup = seen;
     return count;
 }
 

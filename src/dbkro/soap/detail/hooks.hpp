@@ -17,6 +17,11 @@ int beginServing(soap* context);
 /// `soap_envelope_begin_in` for a response, which must be a SOAP 1.2 envelope.
 int openEnvelope(soap* context);
 
+/// `soap_check_result`, which does nothing for a document/literal response. An element that carries an
+/// encodingStyle attribute sets the context's encoding style when none is set, and the runtime would then
+/// read a "result" element in place of what a mistyped field left unread.
+void checkResult(soap* context, const char* tag);
+
 /// `soap_element_end_in`, which compares the name of the end tag in strict mode only.
 int closeElement(soap* context, const char* tag);
 

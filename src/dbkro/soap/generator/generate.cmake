@@ -115,6 +115,8 @@ replace("soap_element_id(soap, " "dbkro::detail::elementId(soap, " 83)
 # A record asks each field that it still lacks only when the element's name is the field's.
 replace_regex("if \\(soap_flag_([A-Za-z0-9_]+) && soap->error == SOAP_TAG_MISMATCH\\)(\n\t+{\tif \\(soap_in_[A-Za-z0-9_]+\\(soap, \"ns1:)([A-Za-z0-9_]+)\""
     "if (soap_flag_\\1 && soap->error == SOAP_TAG_MISMATCH && dbkro::detail::mayBe(soap, \"\\3\"))\\2\\3\"" 224)
+# A response is read as document/literal whatever encoding style it announces.
+replace("soap_check_result(soap, " "dbkro::detail::checkResult(soap, " 14)
 # A buffer without bytes is absent.
 replace("soap_attachment(soap, tag, id, a, " "soap_attachment(soap, tag, id, a->__ptr ? a : NULL, " 1)
 # A reason may come in several languages: the first is kept.
