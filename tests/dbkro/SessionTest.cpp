@@ -130,4 +130,33 @@ TEST_F(Session, EveryTransportFailureHasACauseAndLeavesTheClientUsable)
     expectFailure("Connection refused");
 }
 
+TEST_F(Session, AFailureToReachTheServiceNamesTheEndpointTriedAndTheVariable)
+{
+    const std::string tried = latin1("Adresse du service essayée : ");
+    const std::string fromVariable = " (variable d'environnement DBKRO_ENDPOINT)\n";
+    const ScriptedService misplaced([](const std::string&) { return RawResponder::http("<html/>", 404); });
+    const struct {
+        std::string variable;
+        std::string line;
+    } cases[] = {
+        {"http://127.0.0.1:1/", tried + "http://127.0.0.1:1/" + fromVariable},
+        {misplaced.endpoint(), tried + misplaced.endpoint() + fromVariable},
+        {"",
+         tried + DBKRO_DEFAULT_ENDPOINT +
+             latin1(" (adresse intégrée ; la variable d'environnement DBKRO_ENDPOINT en donne une autre)\n")},
+    };
+    for (const auto& row : cases) {
+        setenv("DBKRO_ENDPOINT", row.variable.c_str(), 1);
+        const Outcome outcome = observe([&] { client.openSession(false); });
+        EXPECT_THAT(outcome.message, StartsWith(openFailed)) << row.variable;
+        EXPECT_THAT(outcome.err, testing::EndsWith(row.line)) << row.variable;
+    }
+
+    // The service was reached, and its own fault says why it refused.
+    setenv("DBKRO_ENDPOINT", service.endpoint().c_str(), 1);
+    service.inject({"GetSession"});
+    const Outcome outcome = observe([&] { client.openSession(false); });
+    EXPECT_THAT(outcome.err, AllOf(HasSubstr("injected fault"), testing::Not(HasSubstr(tried))));
+}
+
 } // namespace
