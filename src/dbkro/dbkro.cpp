@@ -2,6 +2,7 @@
 #include <dbkro/dbkro.hpp>
 #include <dbkro/detail/Session.hpp>
 #include <dbkro/soap/TransientStorage.hpp>
+#include <kro/terminalText.hpp>
 
 #include <cstdio>
 #include <cstdlib>
@@ -112,7 +113,7 @@ std::string dbkro::getLastError()
             fault << "Adresse du service essay\351e : " DBKRO_DEFAULT_ENDPOINT " (adresse int\351gr\351e ; "
                      "la variable d'environnement DBKRO_ENDPOINT en donne une autre)\n";
     }
-    std::fputs(withoutIdentifier(fault.str(), m_sessionId).c_str(), stderr);
+    std::fputs(kro::terminalText(withoutIdentifier(fault.str(), m_sessionId)).c_str(), stderr);
     return {};
 }
 
