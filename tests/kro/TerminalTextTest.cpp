@@ -25,10 +25,9 @@ TEST(TerminalText, KeepsWhatTheTerminalReadsAndConvertsLatin1)
         {"C.UTF-8", std::string("a\0\xe9", 3), std::string("a\0é", 4)},
         // A UTF-8 sequence cut at its end is not UTF-8.
         {"C.UTF-8", "ends in \xc3", "ends in Ã"},
-        {"C.UTF-8",
-         "CSI \x9b"
-         "2J and \x80\x9f",
-         "CSI ?2J and ??"},
+        // The C1 controls, and the first characters beyond them.
+        {"C.UTF-8", "CSI \x9b[2J, \x80\x9f", "CSI ?[2J, ??"},
+        {"C.UTF-8", "\xa0\xab 20\xb0 \xbb", "\u00a0« 20° »"},
         {"C", deja, "cette acquisition existe d?j?"},
         {"C", "plain ASCII", "plain ASCII"},
     };
