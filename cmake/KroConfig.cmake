@@ -1,6 +1,7 @@
 # Finds what the libraries asked for link, and only that: a client alone builds on a machine without the GUI
 # toolkit. Without components, every library is wanted. What is missing is named, with its Debian package.
 include(${CMAKE_CURRENT_LIST_DIR}/KroDependencies.cmake)
+set(Kro_NOT_FOUND_MESSAGE)
 
 set(_kro_wanted ${Kro_FIND_COMPONENTS})
 if(NOT _kro_wanted)
@@ -22,6 +23,11 @@ foreach(_kro_component IN LISTS _kro_wanted)
     endif()
 endforeach()
 list(REMOVE_DUPLICATES _kro_needs)
+# The file may run more than once in one scope.
+set(_kro_missing)
+foreach(_kro_need IN LISTS _kro_needs)
+    set(_kro_missing_${_kro_need})
+endforeach()
 
 # Each package: how it is found, the target that shows it was, and what to install.
 set(_kro_boost)
