@@ -18,6 +18,9 @@ set(KRO_BUNDLES_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/kro/Bundles)
 find_package(Boost 1.74 REQUIRED COMPONENTS filesystem regex)
 find_package(PkgConfig REQUIRED)
 include(${CMAKE_CURRENT_LIST_DIR}/KroWxWidgets.cmake)
+if(NOT TARGET Kro::wxWidgets)
+    message(FATAL_ERROR "The plug-in needs wxWidgets 3.2 (on Debian, the package libwxgtk3.2-dev).")
+endif()
 
 # kro_add_library(<name> <source>...)
 #
@@ -32,6 +35,7 @@ function(kro_add_library name)
         $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
     target_compile_features(${name} PUBLIC cxx_std_17)
     install(TARGETS ${name} EXPORT KroTargets)
+    set_property(GLOBAL APPEND PROPERTY KRO_LIBRARIES ${name})
     # File by file: installing the folder would also leave its folders without headers, empty.
     cmake_path(GET CMAKE_CURRENT_SOURCE_DIR FILENAME folder)
     file(GLOB_RECURSE headers RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS *.hpp)

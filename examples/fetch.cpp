@@ -2,11 +2,14 @@
 // prints the path of its volume as the last line.
 #include <dbkro/dbkro.hpp>
 #include <kro/OwnedList.hpp>
+#include <kro/terminalText.hpp>
 
+#include <clocale>
 #include <iostream>
 
 int main(int argc, char** argv)
 try {
+    std::setlocale(LC_CTYPE, ""); // The terminal's encoding, in which terminalText prints the client's texts.
     if (argc != 3)
         throw std::invalid_argument("usage: fetch <beginning of a name> <folder>");
     const std::string name = argv[1];
@@ -29,6 +32,6 @@ try {
     }
     throw std::runtime_error("no acquisition of a patient named " + name);
 } catch (const std::exception& error) {
-    std::cerr << error.what() << '\n';
+    std::cerr << kro::terminalText(error.what()) << '\n';
     return 1;
 }

@@ -1,7 +1,10 @@
 #include <dbkro/MtomClass.hpp>
+#include <kro/terminalText.hpp>
 
+#include <cstdio>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 namespace dbkro {
@@ -20,6 +23,14 @@ struct OwnedData final : xsd__base64Binary {
     std::vector<unsigned char> bytes;
 };
 
+/// The call's fault on standard error, in the terminal's encoding.
+void printFault(soap& context)
+{
+    std::ostringstream fault;
+    soap_stream_fault(&context, fault);
+    std::fputs(kro::terminalText(fault.str()).c_str(), stderr);
+}
+
 } // namespace
 
 void MtomClass::Upload(xsd__base64Binary* data, std::string* target, std::string*, std::string*)
@@ -32,7 +43,7 @@ void MtomClass::Upload(xsd__base64Binary* data, std::string* target, std::string
     if (soap_call___ns2__UploadFile(&context, nullptr, nullptr, &request, &response) == SOAP_OK) {
         std::cout << "Copying file.......Succeeded " << std::endl;
     } else {
-        soap_print_fault(&context, stderr);
+        printFault(context);
         std::cout << "Copying file.......Failed " << std::endl;
     }
 }
@@ -46,7 +57,7 @@ xsd__base64Binary* MtomClass::Download(std::string* source, std::string* second,
     request.sRelativeFilePath = source;
     _ns1__DownloadFileResponse response;
     if (soap_call___ns2__DownloadFile(&context, nullptr, nullptr, &request, &response) != SOAP_OK) {
-        soap_print_fault(&context, stderr);
+        printFault(context);
         std::cout << "Transfering Data.......Failed " << std::endl;
         return result.release();
     }

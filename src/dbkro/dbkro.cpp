@@ -2,8 +2,10 @@
 #include <dbkro/dbkro.hpp>
 #include <dbkro/detail/Session.hpp>
 #include <dbkro/soap/TransientStorage.hpp>
+#include <kro/terminalText.hpp>
 
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 namespace dbkro {
@@ -99,7 +101,19 @@ std::string dbkro::getLastError()
 {
     std::ostringstream fault;
     soap_stream_fault(&m_soap, fault);
-    std::fputs(withoutIdentifier(fault.str(), m_sessionId).c_str(), stderr);
+    // A fault that did not come from the service may be one of reaching it: say where it was sought, as the
+    // calls choose, since the runtime forgets the address once the connection is closed.
+    if (m_soap.error != SOAP_OK && m_soap.error != SOAP_FAULT && m_soap.error != SOAP_SVR_FAULT &&
+        m_soap.error != SOAP_CLI_FAULT) {
+        const char* variable = std::getenv("DBKRO_ENDPOINT");
+        if (variable && *variable)
+            fault << "Adresse du service essay\351e : " << variable
+                  << " (variable d'environnement DBKRO_ENDPOINT)\n";
+        else
+            fault << "Adresse du service essay\351e : " DBKRO_DEFAULT_ENDPOINT " (adresse int\351gr\351e ; "
+                     "la variable d'environnement DBKRO_ENDPOINT en donne une autre)\n";
+    }
+    std::fputs(kro::terminalText(withoutIdentifier(fault.str(), m_sessionId)).c_str(), stderr);
     return {};
 }
 

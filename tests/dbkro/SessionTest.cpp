@@ -1,6 +1,8 @@
 #include "ClientFixture.hpp"
 #include "ScriptedService.hpp"
 
+#include <support/CharacterType.hpp>
+
 namespace {
 
 using testing::AllOf;
@@ -134,6 +136,43 @@ TEST_F(Session, EveryTransportFailureHasACauseAndLeavesTheClientUsable)
     }
     setenv("DBKRO_ENDPOINT", "http://127.0.0.1:1/", 1);
     expectFailure("Connection refused");
+}
+
+TEST_F(Session, AFailureToReachTheServiceNamesTheEndpointTriedAndTheVariable)
+{
+    // Printed in the terminal's encoding.
+    const support::CharacterType utf8("C.UTF-8");
+    const std::string tried = "Adresse du service essayée : ";
+    const std::string fromVariable = " (variable d'environnement DBKRO_ENDPOINT)\n";
+    const ScriptedService misplaced([](const std::string&) { return RawResponder::http("<html/>", 404); });
+    const struct {
+        std::string variable;
+        std::string line;
+    } cases[] = {
+        {"http://127.0.0.1:1/", tried + "http://127.0.0.1:1/" + fromVariable},
+        {misplaced.endpoint(), tried + misplaced.endpoint() + fromVariable},
+        {"", tried + DBKRO_DEFAULT_ENDPOINT +
+                 " (adresse intégrée ; la variable d'environnement DBKRO_ENDPOINT en donne une autre)\n"},
+    };
+    for (const auto& row : cases) {
+        setenv("DBKRO_ENDPOINT", row.variable.c_str(), 1);
+        const Outcome outcome = observe([&] { client.openSession(false); });
+        EXPECT_THAT(outcome.message, StartsWith(openFailed)) << row.variable;
+        EXPECT_THAT(outcome.err, testing::EndsWith(row.line)) << row.variable;
+    }
+
+    // The service was reached, and its own fault says why it refused, whatever its code.
+    for (const char* code : {"e:Receiver", "e:Sender", "e:Other"}) {
+        const ScriptedService refusing([&](const std::string&) {
+            return RawResponder::http(ScriptedService::envelope(std::string("<e:Fault><e:Code><e:Value>") +
+                                                                code +
+                                                                "</e:Value></e:Code><e:Reason><e:Text>refused"
+                                                                "</e:Text></e:Reason></e:Fault>"),
+                                      500);
+        });
+        const Outcome outcome = observe([&] { client.openSession(false); });
+        EXPECT_THAT(outcome.err, AllOf(HasSubstr("refused"), testing::Not(HasSubstr(tried)))) << code;
+    }
 }
 
 } // namespace

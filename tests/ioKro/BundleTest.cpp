@@ -92,6 +92,19 @@ TEST_F(Krohost, WritesCopiesAndReadsAFolder)
     EXPECT_THAT(folder.read("copié/kro-format.txt"), HasSubstr("patient.xml"));
 }
 
+TEST_F(Krohost, PrintsALatin1NameInTheTerminalsEncoding)
+{
+    ASSERT_EQ(run("write latin1 \"$(printf 'L\\351a')\" Zo"), 0) << output;
+    const std::pair<const char*, const char*> cases[] = {
+        {"LC_ALL=C.UTF-8", "Patient Léa, Zo\n"},
+        {"LC_ALL=C", "Patient L?a, Zo\n"},
+    };
+    for (const auto& [environment, line] : cases) {
+        ASSERT_EQ(run("read latin1", environment), 0) << output;
+        EXPECT_THAT(output, HasSubstr(line)) << environment;
+    }
+}
+
 TEST_F(Krohost, ExplainsItselfAndItsFailures)
 {
     EXPECT_EQ(run("--help", "DISPLAY="), 0);

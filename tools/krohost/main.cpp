@@ -4,6 +4,7 @@
 #include <krohost/readPixels.hpp>
 #include <qxData/Acquisition.hpp>
 #include <qxData/Study.hpp>
+#include <terminal/Streams.hpp>
 
 #include <boost/filesystem/operations.hpp>
 
@@ -129,9 +130,7 @@ constexpr Command commands[] = {
     {"autoselect", 5, 5, autoselectCommand},
 };
 
-} // namespace
-
-int main(int argc, char** argv)
+int run(int argc, char** argv)
 try {
     const Arguments words(argv + 1, argv + argc);
     if (std::find(words.begin(), words.end(), "--help") != words.end()) {
@@ -150,4 +149,12 @@ try {
 } catch (const std::exception& error) {
     std::cerr << "krohost: " << error.what() << '\n';
     return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const terminal::Streams streams;
+    return run(argc, argv);
 }

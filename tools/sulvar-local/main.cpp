@@ -1,4 +1,5 @@
 #include <sulvar-local/Server.hpp>
+#include <terminal/Streams.hpp>
 
 #include <algorithm>
 #include <charconv>
@@ -53,6 +54,7 @@ void onStopSignals(void (*handler)(int))
 
 int main(int argc, char** argv)
 {
+    const terminal::Streams streams;
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     if (std::count(arguments.begin(), arguments.end(), "--help")) {
         std::cout << usage;

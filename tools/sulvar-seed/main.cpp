@@ -1,16 +1,19 @@
 #include <dbkro/dbkro.hpp>
 #include <kro/adopt.hpp>
 #include <sulvar-seed/phantom.hpp>
+#include <terminal/Streams.hpp>
 
 #include <iostream>
+#include <iterator>
 #include <memory>
 
 namespace {
 
 constexpr const char* usage = R"(Usage: sulvar-seed <folder>
 
-Adds a few made-up patients to the service at DBKRO_ENDPOINT, which must not have them yet.
-Their images are generated below <folder> and uploaded from there.
+Adds a few made-up patients to the service at DBKRO_ENDPOINT. A service that has them
+already is left as it is, with exit status 1. Their images are generated below <folder>
+and uploaded from there.
 )";
 
 // The texts are UTF-8, the form in which the selection dialog searches for them.
@@ -72,9 +75,7 @@ std::unique_ptr<kro::CPatient> perform(const Exam& exam, unsigned int laboID, co
     return patient;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int run(int argc, char** argv)
 try {
     if (argc != 2 || argv[1][0] == '-') {
         const bool isAsked = argc == 2 && argv[1] == std::string("--help");
@@ -82,7 +83,17 @@ try {
         return isAsked ? 0 : 2;
     }
     dbkro::dbkro client;
-    unsigned int laboID = 1000;
+    constexpr unsigned int firstLaboID = 1001;
+    // Checked before anything is added, so that a second run changes nothing.
+    for (unsigned int laboID = firstLaboID; laboID < firstLaboID + std::size(exams); ++laboID) {
+        if (client.LaboIDExiste(laboID)) {
+            std::cerr << "sulvar-seed: the service already holds the made-up patients (acquisition " << laboID
+                      << " is there). Seed a new database: run sulvar-local with a --database file that does "
+                         "not exist yet, or stop it and delete its database file.\n";
+            return 1;
+        }
+    }
+    unsigned int laboID = firstLaboID - 1;
     for (const Exam& exam : exams) {
         const std::string root = argv[1] + ('/' + std::to_string(++laboID));
         const auto patient = perform(exam, laboID, root);
@@ -95,4 +106,12 @@ try {
 } catch (const std::exception& error) {
     std::cerr << "sulvar-seed: " << error.what() << '\n';
     return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const terminal::Streams streams;
+    return run(argc, argv);
 }

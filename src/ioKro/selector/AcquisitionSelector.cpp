@@ -46,6 +46,33 @@ void showProperties(wxListCtrl& list, T*& current, T* object)
 }
 
 constexpr int minimumPaneSize = 250;
+constexpr int propertyPaneWidth = 350;
+
+/// The height at which `list` shows `rows` rows whole.
+int heightForRows(wxListCtrl& list, std::size_t rows)
+{
+    list.InsertItem(0, wxEmptyString);
+    wxRect row;
+    list.GetItemRect(0, row);
+    list.DeleteAllItems();
+    return static_cast<int>(rows) * row.height + list.GetWindowBorderSize().y;
+}
+
+/// How many rows each property list has: the same for every patient, study and acquisition.
+struct RowCounts {
+    std::size_t patient;
+    std::size_t study;
+    std::size_t acquisition;
+};
+
+RowCounts rowCounts()
+{
+    kro::CPatient patient("", "", "", "", true, "");
+    kro::CStudy study("", "", "", &patient, "");
+    const kro::CAcquisition acquisition(0, "", &study, "", "");
+    return {detail::propertiesOf(patient).size(), detail::propertiesOf(study).size(),
+            detail::propertiesOf(acquisition).size()};
+}
 
 /// Splits `splitter` between `left` and `right`, which takes `rightWidth` pixels at the first size that
 /// leaves both panes their minimum, and keeps that share as the splitter is resized or until the user
@@ -102,11 +129,15 @@ void AcquisitionSelector::createContent()
     wxWindow* left = createTreePane(splitter, font);
     wxWindow* right = createPropertyPane(splitter, font);
     // At the default position, halfway, the sash would cut off the end of the voxel size.
-    splitKeepingShare(*splitter, left, right, 350);
+    splitKeepingShare(*splitter, left, right, propertyPaneWidth);
+    // The least room in which the tree keeps its pane and every row of the properties shows whole.
+    splitter->SetMinSize(wxSize(minimumPaneSize + splitter->GetSashSize() + propertyPaneWidth,
+                                std::max(left->GetMinSize().y, right->GetMinSize().y)));
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(splitter, 1, wxEXPAND);
     SetSizer(sizer);
+    SetMinSize(sizer->CalcMin());
 }
 
 wxWindow* AcquisitionSelector::createTreePane(wxWindow* parent, const wxFont& font)
@@ -132,25 +163,28 @@ wxWindow* AcquisitionSelector::createPropertyPane(wxWindow* parent, const wxFont
     auto* pane = new wxPanel(parent);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     pane->SetSizer(sizer);
-    const auto addList = [&](const wxString& title, WindowId id, int proportion) {
+    const auto addList = [&](const wxString& title, WindowId id, int proportion, std::size_t rows) {
         auto* heading = new wxStaticText(pane, wxID_ANY, title);
         heading->SetFont(font);
         auto* list = new wxListCtrl(pane, id, wxDefaultPosition, wxDefaultSize,
                                     wxLC_REPORT | wxLC_NO_HEADER | wxSUNKEN_BORDER);
         list->InsertColumn(0, _("Property Name"), wxLIST_FORMAT_LEFT, wxLIST_AUTOSIZE);
         list->InsertColumn(1, _("Value"), wxLIST_FORMAT_LEFT, wxLIST_AUTOSIZE);
-        // The toolkit's own minimum would outweigh the proportions and hide the last rows.
-        list->SetMinSize(wxSize(0, 0));
+        // The toolkit's own minimum would outweigh the proportions and hide the last rows; this one, with
+        // the proportions, keeps every row of each list in view.
+        list->SetMinSize(wxSize(0, heightForRows(*list, rows)));
         sizer->Add(heading);
         sizer->Add(3, 3);
         sizer->Add(list, proportion, wxEXPAND);
         return list;
     };
-    m_patientInfoList = addList(_("Patient information"), PatientInfoId, 1);
+    const RowCounts rows = rowCounts();
+    m_patientInfoList = addList(_("Patient information"), PatientInfoId, 1, rows.patient);
     sizer->Add(7, 7);
-    m_studyInfoList = addList(_("Study information"), StudyInfoId, 1);
+    m_studyInfoList = addList(_("Study information"), StudyInfoId, 1, rows.study);
     sizer->Add(7, 7);
-    m_acquisitionInfoList = addList(_("Acquisition information"), AcquisitionInfoId, 3);
+    m_acquisitionInfoList = addList(_("Acquisition information"), AcquisitionInfoId, 3, rows.acquisition);
+    pane->SetMinSize(sizer->CalcMin());
     return pane;
 }
 

@@ -5,9 +5,12 @@
 #include <ioKro/selector/detail/reports.hpp>
 #include <kro/DictionaryOrgan.hpp>
 
+#include <wx/aui/dockart.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
+
+#include <algorithm>
 
 namespace ioKro {
 namespace {
@@ -15,6 +18,21 @@ namespace {
 wxAuiPaneInfo pane(const wxString& caption)
 {
     return wxAuiPaneInfo().Caption(caption).CloseButton(false);
+}
+
+/// The least room for the panes: the placeholder above the search panel on the left, each at its minimum,
+/// and the acquisition panel at its minimum in the centre, with the captions, borders and sashes between.
+wxSize dockedMinimum(wxAuiManager& manager, const wxWindow* placeholder, wxSize search, wxSize acquisition)
+{
+    wxAuiDockArt& art = *manager.GetArtProvider();
+    const int caption = art.GetMetric(wxAUI_DOCKART_CAPTION_SIZE);
+    const int border = art.GetMetric(wxAUI_DOCKART_PANE_BORDER_SIZE);
+    const int sash = art.GetMetric(wxAUI_DOCKART_SASH_SIZE);
+    // One line of its text, at least.
+    const wxSize text(0, 2 * placeholder->GetCharHeight());
+    const int pane = caption + 2 * border;
+    return {std::max(search.x, text.x) + 2 * border + sash + acquisition.x + 2 * border,
+            std::max(2 * pane + text.y + sash + search.y, pane + acquisition.y)};
 }
 
 } // namespace
@@ -50,6 +68,8 @@ void DialogPatientSelector::createContent()
                                        wxDefaultPosition, wxSize(200, 200), wxTE_MULTILINE | wxNO_BORDER);
     m_patientSelector = new PatientSelector(panel);
     m_acquisitionSelector = new AcquisitionSelector(panel);
+    // Read before the manager lays the panes out, which gives each window the size it then has as minimum.
+    const wxSize acquisitionMinimum = m_acquisitionSelector->GetMinSize();
 
     m_dockingManager.AddPane(placeholder, pane(L"Visualisation").Left().Floatable(false));
     // Under some themes and languages the controls need more room than the panel is created with.
@@ -60,6 +80,8 @@ void DialogPatientSelector::createContent()
     m_dockingManager.AddPane(m_acquisitionSelector, pane(L"Patient information").Centre());
     m_dockingManager.Update();
 
+    panel->SetMinSize(dockedMinimum(m_dockingManager, placeholder, minSize, acquisitionMinimum));
+
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(10, 10);
     sizer->Add(panel, 1, wxEXPAND);
@@ -67,6 +89,8 @@ void DialogPatientSelector::createContent()
     sizer->Add(CreateButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND);
     sizer->Add(10, 10);
     SetSizer(sizer);
+    // Smaller, the panes would cut their texts and the patient list; the dialog keeps its size until then.
+    SetMinClientSize(sizer->CalcMin());
 
     m_patientSelector->registerObserver(*m_acquisitionSelector);
 }

@@ -1,6 +1,7 @@
 #include <ioKro/selector/SelectorFixture.hpp>
 
 #include <wx/aui/framemanager.h>
+#include <wx/listctrl.h>
 
 namespace {
 
@@ -128,6 +129,33 @@ TEST_F(SelectionDialog, CancelLoadsNothing)
     EXPECT_FALSE(loaded);
     EXPECT_THAT(service.takeCalls(), IsEmpty());
     EXPECT_THAT(outcome.err, HasSubstr(logPrefix + "1159: ~DialogPatientSelector => ToDo\n"));
+}
+
+TEST_F(SelectionDialog, CannotBeMadeSoSmallThatATextOrThePatientListIsCut)
+{
+    run([&](Driver& user) {
+        prepare(user);
+        wxDialog& dialog = user.dialog();
+        EXPECT_EQ(dialog.GetSize(), wxSize(1000, 700));
+        dialog.SetSize(320, 240);
+        user.settle();
+        EXPECT_EQ(dialog.GetSize(), dialog.GetMinSize());
+        EXPECT_GT(dialog.GetMinSize().x, 320);
+
+        for (const Driver::Id id : {Driver::PatientList, Driver::StudyList, Driver::AcquisitionList}) {
+            const auto& list = user.control<wxListCtrl>(id);
+            ASSERT_GT(list.GetItemCount(), 0) << id;
+            wxRect last;
+            list.GetItemRect(list.GetItemCount() - 1, last);
+            EXPECT_LE(last.GetBottom(), list.GetClientSize().y) << id;
+            EXPECT_LE(list.GetColumnWidth(0) + list.GetColumnWidth(1), list.GetClientSize().x) << id;
+        }
+        const wxWindow& tree = user.control(Driver::Tree);
+        EXPECT_GE(tree.GetClientSize().x, 200);
+        EXPECT_GE(tree.GetClientSize().y, 10 * tree.GetCharHeight());
+        const wxWindow& search = user.control(Driver::Search);
+        EXPECT_TRUE(search.GetParent()->GetClientRect().Contains(search.GetRect()));
+    });
 }
 
 } // namespace
