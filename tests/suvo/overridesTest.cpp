@@ -1,6 +1,9 @@
 #include "fixtures.hpp"
 
+#include <algorithm>
+#include <memory>
 #include <optional>
+#include <sstream>
 
 namespace suvo::test {
 namespace {
@@ -284,6 +287,32 @@ TEST_P(Overrides, ProxiesInTheMiddleOfAChainAreAsked)
         chain[middle + 1]->disconnect();
         EXPECT_EQ(dataFromTheEnd(), nullptr);
         askedOnce(middle + 1);
+    });
+}
+
+TEST_P(Overrides, APipelineWiredStraightThroughLooksForAValidReaderDownstream)
+{
+    onItsStack([&] {
+        // S feeds P, whose output is its input, and Y reads P's output through a chain of proxies.
+        const auto source = sum("S");
+        const auto pipeline = pipelineFedBy({out(source)});
+        pipeline->setName("P");
+        expose(pipeline, in(pipeline));
+        std::vector<std::unique_ptr<PortProxy>> chain;
+        for (int i = 0; i < depth(); ++i) {
+            chain.push_back(std::make_unique<PortProxy>("ImageObject", nullptr));
+            chain.back()->connectTo(i ? chain[i - 1].get() : out(pipeline));
+        }
+        const auto reader = sum("Y", {chain.back().get()});
+        reader->update();
+        pipeline->attachObserver(&recorder);
+
+        // The invalidation goes on through P's output only where it reaches something up to date.
+        source->setToInvalidated();
+        EXPECT_EQ(events(), Names{"P invalidated"});
+        reader->setToInvalidated();
+        source->setToInvalidated();
+        EXPECT_EQ(events(), Names{});
     });
 }
 

@@ -1,9 +1,23 @@
 #include "fixtures.hpp"
 
+#include <sys/mman.h>
+#include <ucontext.h>
+
 #include <cstdint>
 #include <limits>
 #include <memory>
 #include <stdexcept>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define SUVO_TEST_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SUVO_TEST_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifdef SUVO_TEST_ADDRESS_SANITIZER
+#include <sanitizer/common_interface_defs.h>
+#endif
 
 namespace suvo::test {
 namespace {
@@ -95,11 +109,58 @@ int descend(int depth)
     return depth == 0 ? 0 : frame[depth % 1024] + detail::withStackRoom([&] { return descend(depth - 1); });
 }
 
+/// Runs `work` on a stack of 64 KiB that this test makes, as a coroutine library would, and that the
+/// thread knows nothing of.
+void onStackOfItsOwn(void (*work)())
+{
+    constexpr std::size_t size = 64 << 10;
+    void* const stack = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(stack, MAP_FAILED);
+    static thread_local struct {
+        void (*work)();
+        ucontext_t caller;
+        ucontext_t callee;
+        const void* callerBottom;
+        std::size_t callerSize;
+    } t_switch;
+    t_switch.work = work;
+    getcontext(&t_switch.callee);
+    t_switch.callee.uc_stack.ss_sp = stack;
+    t_switch.callee.uc_stack.ss_size = size;
+    t_switch.callee.uc_link = nullptr;
+    makecontext(
+        &t_switch.callee,
+        [] {
+#ifdef SUVO_TEST_ADDRESS_SANITIZER
+            __sanitizer_finish_switch_fiber(nullptr, &t_switch.callerBottom, &t_switch.callerSize);
+#endif
+            t_switch.work();
+#ifdef SUVO_TEST_ADDRESS_SANITIZER
+            __sanitizer_start_switch_fiber(nullptr, t_switch.callerBottom, t_switch.callerSize);
+#endif
+            swapcontext(&t_switch.callee, &t_switch.caller);
+        },
+        0);
+#ifdef SUVO_TEST_ADDRESS_SANITIZER
+    void* fakeStack = nullptr;
+    __sanitizer_start_switch_fiber(&fakeStack, stack, size);
+#endif
+    swapcontext(&t_switch.caller, &t_switch.callee);
+#ifdef SUVO_TEST_ADDRESS_SANITIZER
+    __sanitizer_finish_switch_fiber(fakeStack, nullptr, nullptr);
+#endif
+    munmap(stack, size);
+}
+
 TEST(StackRoom, ARecursionGoesDeeperThanItsThreadsStack)
 {
     int reached = 0;
     onStackOf(256 << 10, [&] { reached = descend(20'000); });
     EXPECT_EQ(reached, 20'000);
+    // Nothing tells how much room is left on a stack that the thread did not start on.
+    static int fromAStackOfItsOwn = 0;
+    onStackOfItsOwn([] { fromAStackOfItsOwn = descend(20'000); });
+    EXPECT_EQ(fromAStackOfItsOwn, 20'000);
 }
 
 } // namespace
