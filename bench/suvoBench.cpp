@@ -159,6 +159,69 @@ double nestingScaling()
         11, [] { nestedLife(20'000); }, shallow);
 }
 
+/// An operator that computes nothing, which a plain recursion written here can walk as well: the steps of
+/// update() and setToInvalidated(), without the library's checks of the stack, of cycles and of pipelines.
+struct Idle : suvo::ProcessObject {
+    Idle()
+    {
+        addInput("ImageObject");
+        addOutput("ImageObject");
+    }
+
+    void generateData() override {}
+
+    void plainUpdate()
+    {
+        for (unsigned int i = 0; const suvo::PortProxy* input = getInputPort(i); ++i) {
+            const auto data = input->getData();
+            if (!data)
+                throw std::logic_error("an input has no data");
+            if (!data->isUptodate())
+                static_cast<Idle*>(data->getGenerator())->plainUpdate();
+        }
+        if (isInvalidated()) {
+            generateOutputRegionOfInterest();
+            updateOutputData();
+        }
+        setToValidated();
+    }
+
+    void plainInvalidate()
+    {
+        m_invalidated = true;
+        fireOnInvalidated();
+        for (unsigned int o = 0; const suvo::Port* output = getOutputPort(o); ++o)
+            for (suvo::PortProxy* reader : output->getAttachments())
+                if (auto* owner = static_cast<Idle*>(reader->getParent()); !owner->isInvalidated())
+                    owner->plainInvalidate();
+    }
+};
+
+double walkVsRecursion()
+{
+    suvo::PortData source("ImageObject", nullptr);
+    std::vector<boost::shared_ptr<Idle>> chain;
+    const suvo::Port* last = &source;
+    for (int i = 0; i < 1'000; ++i) {
+        chain.push_back(boost::make_shared<Idle>());
+        chain.back()->setInputPort(0, last);
+        last = chain.back()->getOutputPort(0);
+    }
+    const auto walked = [&] {
+        chain.back()->update();
+        chain.front()->setToInvalidated();
+    };
+    const auto recursed = [&] {
+        chain.back()->plainUpdate();
+        chain.front()->plainInvalidate();
+    };
+    const auto check = [&] {
+        if (!chain.back()->isInvalidated())
+            throw std::logic_error("the invalidation did not reach the end of the chain");
+    };
+    return bench::medianRatio(101, walked, recursed, check);
+}
+
 /// Runs `work` on a thread with a stack of `bytes`.
 void onSmallStack(std::size_t bytes, void (*work)())
 {
@@ -232,6 +295,7 @@ int main()
     bench::report("pipeline_overhead", pipelineOverhead());
     bench::report("pipeline_scaling", pipelineScaling());
     bench::report("nesting_scaling", nestingScaling());
+    bench::report("walk_vs_recursion", walkVsRecursion());
     bench::report("chain_small_stack", chainOnSmallStack());
     bench::report("mask_vs_copy", maskVsCopy());
 }

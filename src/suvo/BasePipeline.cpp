@@ -2,6 +2,7 @@
 
 #include <suvo/detail/adopt.hpp>
 #include <suvo/detail/forEachMember.hpp>
+#include <suvo/detail/withStackRoom.hpp>
 
 #include <algorithm>
 #include <iostream>
@@ -35,43 +36,27 @@ BasePipeline::BasePipeline()
     m_name = "No named pipeline";
 }
 
-// The destruction of nested pipelines recurses only this deep; the outermost one finishes the rest.
-constexpr unsigned int nestedDestructionDepth = 64;
-thread_local unsigned int t_destructionDepth = 0;
-thread_local std::vector<boost::shared_ptr<ProcessObject>>* t_released = nullptr;
-
 BasePipeline::~BasePipeline()
 {
     // An inner operator that goes invalidates the others, which would tell the observers of this pipeline.
     m_observers.clear();
-
-    const unsigned int depth = ++t_destructionDepth;
-    std::vector<boost::shared_ptr<ProcessObject>> released;
-    const bool outermost = !t_released;
-    if (outermost)
-        t_released = &released;
     // Not unRegisterOperator(), whose search would make this quadratic.
     while (!m_operators.empty()) {
         auto op = std::move(m_operators.back());
         m_operators.pop_back();
         op->setParent(nullptr);
         eraseFirst(op->m_containers, this);
-        if (depth > nestedDestructionDepth)
-            t_released->push_back(std::move(op));
-        op.reset();
-        while (outermost && !released.empty()) {
-            const auto later = std::move(released.back());
-            released.pop_back();
-        }
+        // Where it is the last holder, a nested pipeline is destroyed in turn.
+        detail::withStackRoom([&] { op.reset(); });
     }
-    if (outermost)
-        t_released = nullptr;
-    --t_destructionDepth;
 }
 
 void BasePipeline::update()
 {
-    updatePipeline();
+    for (std::size_t i = 0; i < m_outputs.size(); ++i)
+        if (const auto data = m_outputs[i]->getData())
+            data->update();
+    m_invalidated = false;
 }
 
 void BasePipeline::print() const
@@ -86,20 +71,9 @@ void BasePipeline::print() const
 
 bool BasePipeline::isInvalidated()
 {
-    // In order and depth first, with the way kept on the heap, since pipelines nest to any depth.
-    std::vector<std::pair<const BasePipeline*, std::size_t>> way{{this, 0}};
-    while (!way.empty()) {
-        const BasePipeline* const pipeline = way.back().first;
-        const std::size_t next = way.back().second++;
-        if (next == pipeline->m_operators.size()) {
-            way.pop_back();
-        } else if (const auto* inner = dynamic_cast<const BasePipeline*>(pipeline->m_operators[next].get())) {
-            way.emplace_back(inner, 0);
-        } else if (pipeline->m_operators[next]->isInvalidated()) {
-            return true;
-        }
-    }
-    return false;
+    return std::any_of(m_operators.begin(), m_operators.end(), [](const auto& op) {
+        return detail::withStackRoom([&] { return op->isInvalidated(); });
+    });
 }
 
 void BasePipeline::addOutput(const std::string& type)

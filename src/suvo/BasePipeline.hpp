@@ -17,8 +17,7 @@ public:
     void update() override;
     bool isComposite() override { return true; }
     void print() const override;
-    /// True when one of the registered operators is invalidated. Nested pipelines are looked into
-    /// directly, whatever they override.
+    /// True when one of the registered operators is invalidated, asked in order until one is.
     bool isInvalidated() override;
     /// Invalidates what is connected to the inputs.
     void setToInvalidated() override { invalidatePipelineInputs(); }
@@ -31,8 +30,6 @@ public:
 
     /// Shares the operator, becomes its parent and hands it the requested region. Throws
     /// std::invalid_argument for an empty pointer, and when the pipeline would come to contain itself.
-    /// Pipelines nest to any depth, and one that is destroyed more than 64 levels down is finished by the
-    /// outermost pipeline being destroyed, once that has let go of the operator that held it.
     void registerOperator(boost::shared_ptr<ProcessObject> op);
     /// The operator's ports stay connected.
     void unRegisterOperator(boost::shared_ptr<ProcessObject> op);

@@ -2,8 +2,10 @@
 
 #include <suvo/ProcessObject.hpp>
 #include <suvo/detail/forEachMember.hpp>
+#include <suvo/detail/withStackRoom.hpp>
 
 #include <iostream>
+#include <typeinfo>
 #include <vector>
 
 namespace suvo {
@@ -23,7 +25,8 @@ void PortProxy::print() const
 
 boost::shared_ptr<DataObject> PortProxy::getData() const
 {
-    return m_end ? m_end->getData() : nullptr;
+    // An end that is a proxy overrides getData(), and its override may call this one again.
+    return m_end ? detail::withStackRoom([this] { return m_end->getData(); }) : nullptr;
 }
 
 void PortProxy::connectTo(const Port* port)
@@ -40,8 +43,7 @@ void PortProxy::connectTo(const Port* port)
         disconnect();
         port->registerAttachement(this);
         m_connection = port;
-        const auto* proxy = dynamic_cast<const PortProxy*>(port);
-        spreadEnd(proxy ? proxy->m_end : port);
+        spreadEnd(endBehind(*port));
     }
 }
 
@@ -72,15 +74,32 @@ bool PortProxy::isUpstreamOf(const Port* port) const
     return false;
 }
 
+bool PortProxy::isPlain(const Port& port)
+{
+    return typeid(port) == typeid(PortProxy);
+}
+
+const Port* PortProxy::endBehind(const Port& port)
+{
+    return isPlain(port) ? static_cast<const PortProxy&>(port).m_end : &port;
+}
+
 void PortProxy::spreadEnd(const Port* end)
 {
-    // The proxies downstream form a tree, since each has one connection.
-    std::vector<PortProxy*> pending{this};
+    m_end = end;
+    // The proxies downstream form a tree, since each has one connection. Those behind a proxy that is not
+    // plain keep it as their end.
+    std::vector<PortProxy*> pending;
+    if (isPlain(*this))
+        pending.push_back(this);
     while (!pending.empty()) {
-        PortProxy* const proxy = pending.back();
+        const PortProxy* const proxy = pending.back();
         pending.pop_back();
-        proxy->m_end = end;
-        pending.insert(pending.end(), proxy->m_attachments.begin(), proxy->m_attachments.end());
+        for (PortProxy* reader : proxy->m_attachments) {
+            reader->m_end = proxy->m_end;
+            if (isPlain(*reader))
+                pending.push_back(reader);
+        }
     }
 }
 

@@ -30,12 +30,17 @@ private:
     bool isUpstreamOf(const Port* port) const;
     void invalidateConsumers();
     void detach();
-    /// Gives this proxy and those downstream of it the end of its chain.
+    /// Whether the port is a PortProxy and nothing else, whose getData() hands on that of its connection.
+    static bool isPlain(const Port& port);
+    /// What getData() of a proxy connected to `port` comes down to.
+    static const Port* endBehind(const Port& port);
+    /// Gives this proxy `end`, and the plain proxies downstream of it their end.
     void spreadEnd(const Port* end);
 
     const Port* m_connection = nullptr;
-    // The port with the data at the end of the chain of proxies, so that getData() need not walk it; null
-    // when the chain ends at a proxy that is not connected.
+    // The first port up the chain of connections that is not a plain proxy, so that getData() need not call
+    // each plain one in turn: an output port, or a proxy whose class may override getData(). Null when the
+    // chain ends at a plain proxy that is not connected.
     const Port* m_end = nullptr;
 };
 

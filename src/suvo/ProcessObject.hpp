@@ -14,11 +14,6 @@
 
 namespace suvo {
 
-namespace detail {
-class InvalidationWalk;
-class UpdateWalk;
-} // namespace detail
-
 /// Base of every operator. A derived class declares its ports and parameters and implements generateData().
 ///
 /// Invalidation is pushed downstream and data is pulled from upstream:
@@ -39,9 +34,14 @@ class UpdateWalk;
 /// - With Repercussion switched off, invalidation does nothing, and update() recomputes this one operator
 ///   from its inputs as they are and leaves the flag alone. This is how operators wired in a loop are run.
 ///
-/// Both walks keep their way on the heap, so a chain of any length updates on a thread of any stack size.
-/// An override of update() or setToInvalidated() that the walk reaches is called in its place; the base
-/// version that it calls then runs as the walk's next step, once the override has returned.
+/// Both walks recurse, one level per operator, through the virtual operations of what they reach, and so do
+/// the questions to nested pipelines and their destruction. So an override sees what is written above: once
+/// a base update() returns, the operator has pulled its inputs and computed, or it has thrown; once a base
+/// setToInvalidated() returns, what lies downstream is invalidated. When a level finds less than 128 KiB of
+/// its thread's stack left, the recursion goes on on a new segment of 1 MiB, and comes back with the result
+/// or the exception. So a graph of any depth works on a thread of any stack size, as long as each level
+/// (generateData(), an override, an observer) needs less than those 128 KiB. Under the address sanitizer,
+/// segments are of 512 KiB.
 /// Operators, pipelines and data objects can be destroyed in any order, though not from a callback. A graph
 /// belongs to one thread at a time.
 class ProcessObject : public Object {
@@ -115,9 +115,7 @@ public:
     void notifyDataHasBeenGenerated() { fireOnDataHasBeenGenerated(); }
 
 protected:
-    /// What a composite operator's update() and setToInvalidated() do: pull the data of the outputs, and
-    /// invalidate what lies behind the inputs.
-    void updatePipeline();
+    /// Invalidates what lies behind the inputs, for a composite operator.
     void invalidatePipelineInputs();
 
     // The ports and the parameters are owned.
@@ -134,16 +132,17 @@ private:
     friend class OperatorWatch;
     friend class PortProxy;
     friend class BasePipeline;
-    friend class detail::InvalidationWalk;
-    friend class detail::UpdateWalk;
 
     void fire(void (IObserver::*callback)(ProcessObject*));
     Parameter* findParameter(const std::string& idName) const;
+    void pullInputs();
     boost::shared_ptr<const RoiObject> inheritedRegionOfInterest() const;
 
     bool isPipelineOutput(const PortProxy& proxy);
     /// The base setToInvalidated() on a pipeline, reached from one of its outputs.
     void invalidatePipelineOutputs();
+    static void invalidateOwner(PortProxy& reader);
+    static bool leadsToValidResult(PortProxy& proxy);
 
     // The pipelines that hold this operator, once for each registration.
     std::vector<const ProcessObject*> m_containers;

@@ -2,13 +2,12 @@
 #include <suvo/ProcessObject.hpp>
 
 #include <suvo/Repercussion.hpp>
-#include <suvo/detail/HeapWalk.hpp>
+#include <suvo/detail/ScopedFlag.hpp>
+#include <suvo/detail/withStackRoom.hpp>
 
 #include <ctime>
 #include <iostream>
 #include <stdexcept>
-#include <utility>
-#include <vector>
 
 namespace suvo {
 namespace {
@@ -37,94 +36,35 @@ private:
 
 } // namespace
 
-namespace detail {
-
-struct UpdateFrame {
-    ProcessObject* op;
-    bool pipeline;
-    std::size_t next = 0;
-    bool started = false; // The operator is marked as being updated.
-};
-
-/// The pull upstream.
-class UpdateWalk : public HeapWalk<UpdateWalk, UpdateFrame> {
-private:
-    friend class HeapWalk<UpdateWalk, UpdateFrame>;
-    using Frame = UpdateFrame;
-
-    static void abandon(const Frame& frame)
-    {
-        if (frame.started)
-            frame.op->m_updating = false;
-    }
-
-    void step()
-    {
-        Frame& frame = m_frames.back();
-        ProcessObject& op = *frame.op;
-        if (frame.pipeline)
-            return stepPipeline(frame, op);
-
-        if (!frame.started) {
-            if (!Repercussion::isEnable()) {
-                m_frames.pop_back();
-                op.updateWithNoRepercussion();
-                return;
-            }
-            if (op.m_updating)
-                refuse("update", "The operator ", op, " is part of a cycle");
-            op.m_updating = true;
-            frame.started = true;
-        }
-        // The count is read again on each pass: generateData() upstream may add inputs.
-        if (frame.next < op.m_inputs.size()) {
-            const auto data = op.m_inputs[frame.next++]->getData();
-            if (!data)
-                refuseInput("update", op, " has no data");
-            if (!data->isUptodate() && Repercussion::isEnable())
-                pull(*data);
-            return;
-        }
-        // An operator upstream may have turned the switch off meanwhile.
-        if (op.isInvalidated() || !Repercussion::isEnable()) {
-            op.generateOutputRegionOfInterest();
-            op.updateOutputData();
-        }
-        op.m_updating = false;
-        m_frames.pop_back();
-        op.setToValidated();
-    }
-
-    void stepPipeline(Frame& frame, ProcessObject& pipeline)
-    {
-        if (frame.next < pipeline.m_outputs.size()) {
-            if (const auto data = pipeline.m_outputs[frame.next++]->getData())
-                pull(*data);
-            return;
-        }
-        pipeline.m_invalidated = false;
-        m_frames.pop_back();
-    }
-
-    /// Calls update() of the data object, whose generator then adds its frame.
-    void pull(DataObject& data)
-    {
-        reach(data.getGenerator(), [&] { data.update(); });
-    }
-};
-
-} // namespace detail
-
 void ProcessObject::update()
 {
-    if (!detail::UpdateWalk::joins(*this, {this, false}))
-        detail::UpdateWalk::run({this, false});
+    if (!Repercussion::isEnable()) {
+        updateWithNoRepercussion();
+        return;
+    }
+    if (m_updating)
+        refuse("update", "The operator ", *this, " is part of a cycle");
+    {
+        const detail::ScopedFlag updating(m_updating);
+        pullInputs();
+        // An operator upstream may have turned the switch off meanwhile.
+        if (isInvalidated() || !Repercussion::isEnable()) {
+            generateOutputRegionOfInterest();
+            updateOutputData();
+        }
+    }
+    setToValidated();
 }
 
-void ProcessObject::updatePipeline()
+void ProcessObject::pullInputs()
 {
-    if (!detail::UpdateWalk::joins(*this, {this, true}))
-        detail::UpdateWalk::run({this, true});
+    for (std::size_t i = 0; i < m_inputs.size(); ++i) {
+        const auto data = m_inputs[i]->getData();
+        if (!data)
+            refuseInput("update", *this, " has no data");
+        if (!data->isUptodate() && Repercussion::isEnable())
+            detail::withStackRoom([&] { data->update(); });
+    }
 }
 
 void ProcessObject::updateWithNoRepercussion()

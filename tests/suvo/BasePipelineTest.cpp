@@ -186,13 +186,16 @@ TEST_F(Wiring, InvalidationEndsInALoopOfPipelines)
 
 TEST_F(Wiring, PipelinesNestToAnyDepthOnASmallStack)
 {
-    // Built from the innermost level out; each level holds an operator and feeds the level below.
+    // Built from the innermost level out; each level holds an operator and feeds the level below. Far
+    // deeper than the stack would hold, though not deeper still: its destruction costs in the square of
+    // the depth, since each inner operator that goes invalidates what reads every level above it.
+    constexpr int depth = 5'000;
     onStackOf(256 << 10, [&] {
         const auto source = sum("O");
         boost::shared_ptr<BasePipeline> below;
         boost::shared_ptr<BasePipeline> deepest;
         OperatorPtr innermost;
-        for (int level = 0; level < 20'000; ++level) {
+        for (int level = 0; level < depth; ++level) {
             const auto pipeline = pipelineFedBy({nullptr});
             const auto op = sum("A", {in(pipeline)});
             pipeline->registerOperator(op);
@@ -209,17 +212,17 @@ TEST_F(Wiring, PipelinesNestToAnyDepthOnASmallStack)
         }
         below->setInputPort(0, out(source));
         const auto reader = sum("Y", {out(below)});
-        EXPECT_EQ(runsOfUpdate(reader).size(), 20'002u);
-        EXPECT_EQ(valueAt(out(reader)), 20'002);
+        EXPECT_EQ(runsOfUpdate(reader).size(), depth + 2u);
+        EXPECT_EQ(valueAt(out(reader)), depth + 2);
         EXPECT_FALSE(below->isInvalidated());
 
         innermost->setParameterValue("add", "2");
         EXPECT_TRUE(below->isInvalidated());
         EXPECT_TRUE(reader->isInvalidated());
         EXPECT_EQ(runsOfUpdate(reader), (Names{"A", "Y"}));
-        EXPECT_EQ(valueAt(out(reader)), 20'003);
+        EXPECT_EQ(valueAt(out(reader)), depth + 3);
         source->setToInvalidated();
-        EXPECT_EQ(runsOfUpdate(reader).size(), 20'002u);
+        EXPECT_EQ(runsOfUpdate(reader).size(), depth + 2u);
         EXPECT_THROW(deepest->registerOperator(below), std::invalid_argument);
         deepest.reset();
         below.reset();

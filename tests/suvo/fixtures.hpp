@@ -3,6 +3,7 @@
 #include <suvo/BasePipeline.hpp>
 #include <suvo/ImageObject.hpp>
 #include <suvo/Repercussion.hpp>
+#include <suvo/detail/withStackRoom.hpp>
 
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
@@ -153,6 +154,18 @@ inline void onStackOf(std::size_t bytes, const std::function<void()>& work)
     if (job.failure)
         std::rethrow_exception(job.failure);
 }
+
+/// Gives this thread another stack reserve for its lifetime.
+class StackReserve {
+public:
+    explicit StackReserve(std::size_t bytes) : m_former(detail::setStackReserve(bytes)) {}
+    StackReserve(const StackReserve&) = delete;
+    StackReserve& operator=(const StackReserve&) = delete;
+    ~StackReserve() { detail::setStackReserve(m_former); }
+
+private:
+    std::size_t m_former;
+};
 
 struct Recorder : IObserver {
     void onDataHasBeenGenerated(ProcessObject* op) override { note(op, "generated"); }

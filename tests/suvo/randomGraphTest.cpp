@@ -1,16 +1,18 @@
 #include "fixtures.hpp"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <random>
 
 namespace suvo::test {
 namespace {
 
-/// Builds random graphs of nested pipelines, rewires and invalidates them, and predicts each update from
-/// a model of its own: the flags that the rules of invalidation leave, and the operators that an update
-/// must then run.
-class RandomGraph : public SuvoTest {
+/// Builds random graphs of nested pipelines, rewires and invalidates them, and predicts each step from a
+/// plain recursion over a model of its own: the flags that the rules of invalidation leave, the operators
+/// that an update must then run, and what every operator and pipeline tells its observers, in order.
+/// With `true`, each level of the library's recursions runs on a new segment of stack.
+class RandomGraph : public SuvoTest, public testing::WithParamInterface<bool> {
 protected:
     /// A port of the model: an output of an operator, or an input or an output of a pipeline.
     struct Ref {
@@ -47,6 +49,11 @@ protected:
         units.clear();
         std::vector<Ref> scope;
         populate(std::nullopt, scope, 3);
+        for (const Unit& unit : units)
+            unit.op->attachObserver(&recorder);
+        // The former graph was heard as it went.
+        events();
+        predicted.clear();
     }
 
     std::size_t below(std::size_t limit) { return m_random() % limit; }
@@ -119,9 +126,17 @@ protected:
         if (unit.invalidated) {
             runs.push_back(unit.op->getName());
             unit.value = static_cast<short>(sum);
+            tell(index, "start");
+            tell(index, "generated");
         }
         unit.invalidated = false;
+        tell(index, "validated");
     }
+
+    /// What the observers hear, as the recorder notes it.
+    void tell(std::size_t index, const char* event) { predicted.push_back(text(index, ' ', event)); }
+
+    Names predicted;
 
     const Port* port(const Ref& ref) const
     {
@@ -166,6 +181,7 @@ private:
     void invalidateOutputs(std::size_t index)
     {
         units[index].invalidated = true;
+        tell(index, "invalidated");
         const auto count = units[index].pipeline ? units[index].outputs.size() : 2u;
         for (unsigned int o = 0; o < count; ++o)
             for (const Proxy& reader :
@@ -271,6 +287,7 @@ private:
             unit.pipeline = depth > 0 && !units.empty() && below(3) == 0;
             if (unit.pipeline) {
                 unit.op = pipelineFedBy(ports);
+                unit.op->setName(std::to_string(index));
                 units.push_back(unit);
                 fill(index, depth);
                 for (unsigned int o = 0; o < units[index].outputs.size(); ++o)
@@ -303,8 +320,9 @@ private:
     std::mt19937 m_random;
 };
 
-TEST_F(RandomGraph, AnUpdateRunsWhatTheRulesLeftStaleOnceAndInOrder)
+TEST_P(RandomGraph, AnUpdateRunsWhatTheRulesLeftStaleOnceAndInOrder)
 {
+    const StackReserve reserve(GetParam() ? std::numeric_limits<std::size_t>::max() : detail::stackReserve());
     for (unsigned int seed = 0; seed < 200; ++seed) {
         build(seed);
         for (int step = 0; step < 40; ++step) {
@@ -316,21 +334,30 @@ TEST_F(RandomGraph, AnUpdateRunsWhatTheRulesLeftStaleOnceAndInOrder)
                     ASSERT_EQ(unit.op->isInvalidated(), unit.invalidated) << unit.op->getName();
                 }
             }
+            ASSERT_EQ(events(), std::exchange(predicted, {}));
 
             const std::size_t target = below(units.size());
             Names expected;
             predictUpdate(target, expected);
             ASSERT_EQ(runsOfUpdate(units[target].op), expected);
+            ASSERT_EQ(events(), std::exchange(predicted, {}));
             for (const Ref& output : units[target].outputs)
                 ASSERT_EQ(valueAt(port(output)), units[generatorOf(output).value()].value);
             if (!units[target].pipeline) {
                 ASSERT_EQ(valueAt(out(units[target].op)), units[target].value);
             }
+            predictUpdate(target, expected);
             ASSERT_EQ(runsOfUpdate(units[target].op), Names{});
+            ASSERT_EQ(events(), std::exchange(predicted, {}));
         }
         traces();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Stacks, RandomGraph, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "EachLevelOnANewSegment" : "OnTheTestsStack";
+                         });
 
 } // namespace
 } // namespace suvo::test

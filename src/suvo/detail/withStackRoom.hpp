@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+namespace suvo::detail {
+
+/// Whether the stack of this thread, below the caller, still holds the reserve.
+bool hasStackRoom() noexcept;
+
+/// Runs `run(call)` on a new segment of stack and comes back when it returns. What it throws is thrown
+/// here. Throws std::bad_alloc when there is no memory for the segment.
+void runOnNewSegment(void (*run)(void*), void* call);
+
+/// The stack that a call must find left to run where it is. Between two calls through withStackRoom(), the
+/// library and what it calls back (generateData(), an override, an observer) may use this much.
+std::size_t stackReserve() noexcept;
+/// For this thread only. Returns the former reserve. One larger than a segment moves every call.
+std::size_t setStackReserve(std::size_t bytes) noexcept;
+
+/// Makes `call` as a plain call, with its result or its exception: here while the stack has room, and
+/// otherwise on a new segment of stack. Each level of a recursion of the library goes through it, so that
+/// the recursion goes as deep as memory allows, on a thread of any stack size.
+template <class Call>
+auto withStackRoom(Call&& call) -> decltype(call())
+{
+    if (hasStackRoom())
+        return call();
+    using Result = decltype(call());
+    if constexpr (std::is_void_v<Result>) {
+        runOnNewSegment([](void* made) { (*static_cast<std::remove_reference_t<Call>*>(made))(); }, &call);
+    } else {
+        std::optional<Result> result;
+        auto keep = [&] { result.emplace(call()); };
+        runOnNewSegment([](void* made) { (*static_cast<decltype(keep)*>(made))(); }, &keep);
+        return std::move(*result);
+    }
+}
+
+} // namespace suvo::detail

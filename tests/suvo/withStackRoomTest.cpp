@@ -1,0 +1,167 @@
+#include "fixtures.hpp"
+
+#include <sys/mman.h>
+#include <ucontext.h>
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define SUVO_TEST_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SUVO_TEST_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifdef SUVO_TEST_ADDRESS_SANITIZER
+#include <sanitizer/common_interface_defs.h>
+#endif
+
+namespace suvo::test {
+namespace {
+
+constexpr std::size_t everyCall = std::numeric_limits<std::size_t>::max();
+
+[[gnu::noinline]] std::uintptr_t frameAddress()
+{
+    return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+}
+
+/// The lowest and the highest address of this thread's stack.
+std::pair<std::uintptr_t, std::uintptr_t> threadStack()
+{
+    pthread_attr_t attributes;
+    pthread_getattr_np(pthread_self(), &attributes);
+    void* address = nullptr;
+    std::size_t size = 0;
+    pthread_attr_getstack(&attributes, &address, &size);
+    pthread_attr_destroy(&attributes);
+    const auto low = reinterpret_cast<std::uintptr_t>(address);
+    return {low, low + size};
+}
+
+TEST(StackRoom, ACallMovesOnlyWhenTheReserveIsNotLeft)
+{
+    onStackOf(256 << 10, [] {
+        const auto [low, high] = threadStack();
+        const auto onThisStack = [low = low, high = high] {
+            const std::uintptr_t frame = detail::withStackRoom(frameAddress);
+            return frame >= low && frame < high;
+        };
+        // The check is made a few frames below this one.
+        const std::size_t left = frameAddress() - low;
+        EXPECT_TRUE(onThisStack());
+        {
+            const StackReserve reserve(left - (16 << 10));
+            EXPECT_TRUE(onThisStack());
+        }
+        {
+            const StackReserve reserve(left + (16 << 10));
+            EXPECT_FALSE(onThisStack());
+        }
+        const StackReserve reserve(0);
+        EXPECT_TRUE(onThisStack());
+    });
+}
+
+TEST(StackRoom, AMovedCallGivesBackItsResultOrItsException)
+{
+    const StackReserve reserve(everyCall);
+    EXPECT_EQ(*detail::withStackRoom([] { return std::make_unique<std::string>("moved"); }), "moved");
+    // Three segments deep, and back through them.
+    const auto nested = [](int value) {
+        return detail::withStackRoom([&] {
+            return detail::withStackRoom([&] {
+                return detail::withStackRoom([&]() -> int {
+                    if (value < 0)
+                        throw std::invalid_argument("negative");
+                    return value * 2;
+                });
+            });
+        });
+    };
+    EXPECT_EQ(nested(21), 42);
+    try {
+        nested(-1);
+        ADD_FAILURE() << "no exception";
+    } catch (const std::invalid_argument& failure) {
+        EXPECT_STREQ(failure.what(), "negative");
+    }
+    // One caught on the segment goes no further, and the next call finds everything as before.
+    EXPECT_EQ(detail::withStackRoom([] {
+                  try {
+                      throw 7;
+                  } catch (int caught) {
+                      return caught;
+                  }
+              }),
+              7);
+    EXPECT_EQ(nested(1), 2);
+}
+
+/// Goes `depth` levels down, each with a kilobyte of its own on the stack, and counts them.
+int descend(int depth)
+{
+    volatile char frame[1024];
+    frame[depth % 1024] = 1;
+    return depth == 0 ? 0 : frame[depth % 1024] + detail::withStackRoom([&] { return descend(depth - 1); });
+}
+
+/// Runs `work` on a stack of 64 KiB that this test makes, as a coroutine library would, and that the
+/// thread knows nothing of.
+void onStackOfItsOwn(void (*work)())
+{
+    constexpr std::size_t size = 64 << 10;
+    void* const stack = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(stack, MAP_FAILED);
+    static thread_local struct {
+        void (*work)();
+        ucontext_t caller;
+        ucontext_t callee;
+        const void* callerBottom;
+        std::size_t callerSize;
+    } t_switch;
+    t_switch.work = work;
+    getcontext(&t_switch.callee);
+    t_switch.callee.uc_stack.ss_sp = stack;
+    t_switch.callee.uc_stack.ss_size = size;
+    t_switch.callee.uc_link = nullptr;
+    makecontext(
+        &t_switch.callee,
+        [] {
+#ifdef SUVO_TEST_ADDRESS_SANITIZER
+            __sanitizer_finish_switch_fiber(nullptr, &t_switch.callerBottom, &t_switch.callerSize);
+#endif
+            t_switch.work();
+#ifdef SUVO_TEST_ADDRESS_SANITIZER
+            __sanitizer_start_switch_fiber(nullptr, t_switch.callerBottom, t_switch.callerSize);
+#endif
+            swapcontext(&t_switch.callee, &t_switch.caller);
+        },
+        0);
+#ifdef SUVO_TEST_ADDRESS_SANITIZER
+    void* fakeStack = nullptr;
+    __sanitizer_start_switch_fiber(&fakeStack, stack, size);
+#endif
+    swapcontext(&t_switch.caller, &t_switch.callee);
+#ifdef SUVO_TEST_ADDRESS_SANITIZER
+    __sanitizer_finish_switch_fiber(fakeStack, nullptr, nullptr);
+#endif
+    munmap(stack, size);
+}
+
+TEST(StackRoom, ARecursionGoesDeeperThanItsThreadsStack)
+{
+    int reached = 0;
+    onStackOf(256 << 10, [&] { reached = descend(20'000); });
+    EXPECT_EQ(reached, 20'000);
+    // Nothing tells how much room is left on a stack that the thread did not start on.
+    static int fromAStackOfItsOwn = 0;
+    onStackOfItsOwn([] { fromAStackOfItsOwn = descend(20'000); });
+    EXPECT_EQ(fromAStackOfItsOwn, 20'000);
+}
+
+} // namespace
+} // namespace suvo::test
