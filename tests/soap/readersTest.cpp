@@ -2,7 +2,11 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -493,6 +497,121 @@ TEST(Readers, AnAttachmentIsNoMarkup)
         MemoryContext inBody(multipart(wide, "ABC"));
         inBody.slice = slice;
         EXPECT_EQ(call(soap_call___ns2__DownloadFile, inBody, response), SOAP_FAULT) << slice;
+    }
+}
+
+/// `body` behind an HTTP head that holds `fields`, with its length.
+std::string withHead(const std::string& body, const std::string& fields = {})
+{
+    return "HTTP/1.1 200 OK\r\n" + fields + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" +
+           body;
+}
+
+/// `body` in chunks of `size` bytes, each size behind `before` and followed by `extension`.
+std::string chunked(const std::string& body, std::size_t size, const std::string& extension = {},
+                    const std::string& before = {})
+{
+    std::string all = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+    for (std::size_t at = 0; at < body.size(); at += size) {
+        char digits[24];
+        std::snprintf(digits, sizeof digits, "%zX", std::min(size, body.size() - at));
+        all += before + digits + extension + "\r\n" + body.substr(at, size) + "\r\n";
+    }
+    return all + "0\r\n\r\n";
+}
+
+/// `body` as the root part of a MIME message whose part head holds `fields`.
+std::string multipartOf(const std::string& body, const std::string& fields)
+{
+    return "HTTP/1.1 200 OK\r\nContent-Type: multipart/related; boundary=\"b\"; "
+           "type=\"application/xop+xml\"\r\n"
+           "\r\n--b\r\n" +
+           fields + "Content-ID: <r>\r\n\r\n" + body + "\r\n--b--\r\n";
+}
+
+/// A DIME message of the records given, each as its flags beyond the version, its type and its data.
+std::string dimeOf(const std::vector<std::tuple<unsigned char, std::string, std::string>>& records)
+{
+    const auto padded = [](std::string field) {
+        field.resize((field.size() + 3) / 4 * 4, '\0');
+        return field;
+    };
+    const auto byte = [](std::size_t value, int shift) { return static_cast<char>(value >> shift & 0xFF); };
+    std::string all;
+    for (const auto& [flags, type, data] : records) {
+        all += std::string{static_cast<char>(0x08 | flags),
+                           '\x20',
+                           0,
+                           0,
+                           0,
+                           0,
+                           byte(type.size(), 8),
+                           byte(type.size(), 0),
+                           byte(data.size(), 24),
+                           byte(data.size(), 16),
+                           byte(data.size(), 8),
+                           byte(data.size(), 0)} +
+               padded(type) + padded(data);
+    }
+    return withHead(all, "Content-Type: application/dime\r\n");
+}
+
+TEST(Readers, OnlyWhatTheRuntimeReadsAsXmlIsScanned)
+{
+    const auto answer = [](const std::string& before) {
+        return envelope(element("UIDExisteResponse", before + "<UIDExisteResult>1</UIDExisteResult>"));
+    };
+    const std::string wide = answer(tagOf("Odd", 100));
+    const std::string atLimit = answer(tagOf("Odd", 64));
+    const std::string attributes = "r\351ponse refus\351e : un de ses \351l\351ments porte trop d'attributs";
+    const std::string records =
+        "r\351ponse refus\351e : son enveloppe vient en plusieurs enregistrements DIME";
+    constexpr unsigned char first = 0x04, last = 0x02, continued = 0x01;
+    const std::string soapType = "http://www.w3.org/2003/05/soap-envelope";
+    const struct {
+        std::string response;
+        std::string fault = {}; ///< Empty when the response reads.
+    } cases[] = {
+        // Markup in what the runtime reads before the envelope or between its chunks hides no start tag.
+        {withHead(wide, "X-Note: <!--\r\n"), attributes},
+        {withHead(wide, "X-Note: a\r\n <!--\r\n"), attributes},
+        {"HTTP/1.1 200 OK\nX-Note: <!--\nContent-Length: " + std::to_string(wide.size()) + "\n\n" + wide,
+         attributes},
+        {"HTTP/1.1 100 Continue\r\nX-Note: <!--\r\n\r\n" + withHead(wide), attributes},
+        {chunked(wide, 4096, ";<!--"), attributes},
+        {chunked(wide, 4096, "", "<!--"), attributes},
+        {chunked(wide, 7, ";n=\"<!--\""), attributes},
+        {multipartOf(wide, "Content-Description: <!--\r\n"), attributes},
+        {dimeOf({{first | last, "<!--", wide}}), attributes},
+        // Nor is it counted.
+        {withHead(atLimit, "Server: " + tagOf("td", 70) + "\r\n")},
+        {"HTTP/1.1 100 Continue\r\nX-Note: " + tagOf("td", 70) + "\r\n\r\n" + withHead(atLimit)},
+        {chunked(atLimit, 7)},
+        {chunked(atLimit, 5, "; name = value")},
+        {chunked(atLimit, 3, ";" + tagOf("td", 70))},
+        {multipartOf(atLimit, "Content-Description: " + tagOf("td", 70) + "\r\n")},
+        {dimeOf({{first | last, tagOf("td", 70), atLimit}})},
+        // Where the scan would have to read the records' heads among the envelope's bytes, it refuses.
+        {dimeOf({{first | continued, soapType, atLimit.substr(0, 100)}, {last, "", atLimit.substr(100)}}),
+         records},
+    };
+    for (const auto& row : cases) {
+        for (const std::size_t slice : {std::string::npos, std::size_t{1}, std::size_t{3}}) {
+            const std::string shown =
+                "case " + std::to_string(&row - cases) + " of " + std::to_string(slice) + " byte reads";
+            MemoryContext context(row.response);
+            context.slice = slice;
+            _ns1__UIDExisteResponse response;
+            const int error = call(soap_call___ns2__UIDExiste, context, response);
+            if (row.fault.empty()) {
+                EXPECT_EQ(error, SOAP_OK) << shown;
+                EXPECT_TRUE(response.UIDExisteResult) << shown;
+            } else {
+                EXPECT_EQ(error, SOAP_FAULT) << shown;
+                const char* fault = *soap_faultstring(&context);
+                EXPECT_EQ(fault ? fault : "", row.fault) << shown;
+            }
+        }
     }
 }
 
