@@ -420,6 +420,9 @@ TEST(Readers, OnlyTheStartTagsThatTheRuntimeReadsAreCounted)
         {BeforeResult, "<!X <!ENTITY t '" + wide + "'> <?p x?> <!-- c -->>", ""},
         {BeforeResult, "<!X [<!ENTITY t 'a'> " + wide + "] >", ""},
         {BeforeResult, repeated("<!-- <a href=\"#r\"> -->", 40'000), ""},
+        {BeforeResult, "< !-- " + wide + " -->", ""},
+        {BeforeResult, "<\n?p " + wide + "?>", ""},
+        {BeforeResult, "<% " + wide + " %>", ""},
         // At the limit, the spellings of attributes that the runtime takes.
         {BeforeResult, tagOf("Odd", 64), ""},
         {BeforeResult, tagOf("Odd", 64, false), ""},
@@ -431,8 +434,11 @@ TEST(Readers, OnlyTheStartTagsThatTheRuntimeReadsAreCounted)
         {BeforeResult, "<!-- -- > " + tagOf("Odd", 100) + " -->", nullptr, refused},
         {BeforeResult, "<!-- --x> " + tagOf("Odd", 100) + " -->", nullptr, refused},
         {BeforeResult, "<?p ? > " + tagOf("Odd", 100) + " ?>", nullptr, refused},
-        {BeforeResult, "<!X '>' " + tagOf("Odd", 100) + " '>", nullptr, refused},
+        {BeforeResult, "<!X '>" + tagOf("Odd", 100) + " '>", nullptr, refused},
         {BeforeResult, "<![CDATA[ ]]>" + tagOf("Odd", 100), nullptr, refused},
+        {BeforeResult, "< !-- a=' -->" + tagOf("Odd", 100) + "'", nullptr, refused},
+        {BeforeResult, "<% a=' %>" + tagOf("Odd", 100) + "'", nullptr, refused},
+        {BeforeResult, "< " + tagOf("Odd", 100).substr(1), nullptr, refused},
         {BeforeResult, "<Odd a=x'>" + tagOf("Odd", 100) + "'/>", nullptr, refused},
         {BeforeResult, "<Odd a='1'b" + tagOf("", 100).substr(1), nullptr, refused},
         {BeforeResult, "<Odd a=x>" + tagOf("", 100, false).substr(1), nullptr, refused},
@@ -497,6 +503,91 @@ TEST(Readers, AnAttachmentIsNoMarkup)
         MemoryContext inBody(multipart(wide, "ABC"));
         inBody.slice = slice;
         EXPECT_EQ(call(soap_call___ns2__DownloadFile, inBody, response), SOAP_FAULT) << slice;
+    }
+}
+
+/// Calls `stub` on `text`, which arrives `slice` bytes at a time, and says whether the response `holds`,
+/// while the context that read it still holds its objects.
+template <class Request, class Response, class Holds>
+std::pair<int, bool> readIn(int (*stub)(soap*, const char*, const char*, Request*, Response*),
+                            const std::string& text, std::size_t slice, Holds holds)
+{
+    MemoryContext context(text);
+    context.slice = slice;
+    Response response;
+    const int error = call(stub, context, response);
+    return {error, error == SOAP_OK && holds(response)};
+}
+
+TEST(Readers, MarkupBetweenElementsReadsAsItsPlainSpelling)
+{
+    using Acquisitions = const _ns1__GetAllAcquisitionsOfStudyResponse&;
+    // Each place reads what lies around `markup`, and says whether it read all of it.
+    using Place = std::pair<int, bool> (*)(const std::string& markup, std::size_t slice);
+    const std::pair<const char*, Place> places[] = {
+        {"before a response's result",
+         [](const std::string& markup, std::size_t slice) {
+             return readIn(soap_call___ns2__UIDExiste,
+                           envelope(element("UIDExisteResponse", markup + element("UIDExisteResult", "1"))),
+                           slice, [](const _ns1__UIDExisteResponse& r) { return r.UIDExisteResult; });
+         }},
+        {"after a response's result",
+         [](const std::string& markup, std::size_t slice) {
+             return readIn(soap_call___ns2__UIDExiste,
+                           envelope(element("UIDExisteResponse", element("UIDExisteResult", "1") + markup)),
+                           slice, [](const _ns1__UIDExisteResponse& r) { return r.UIDExisteResult; });
+         }},
+        {"between a response's fields",
+         [](const std::string& markup, std::size_t slice) {
+             return readIn(soap_call___ns2__GetSession,
+                           envelope(element("GetSessionResponse", element("GetSessionResult", "s") + markup +
+                                                                      element("iTransfertSize", "7"))),
+                           slice, [](const _ns1__GetSessionResponse& r) { return r.iTransfertSize == 7; });
+         }},
+        {"between a record's fields",
+         [](const std::string& markup, std::size_t slice) {
+             return readIn(soap_call___ns2__GetAllAcquisitionsOfStudy,
+                           resultOf("GetAllAcquisitionsOfStudy",
+                                    element("WSAcquisition", "<UID>u</UID>" + markup + "<Axe>7</Axe>")),
+                           slice, [](Acquisitions r) {
+                               const auto& items = r.GetAllAcquisitionsOfStudyResult->items;
+                               return items.size() == 1 && items[0] && items[0]->Axe == 7;
+                           });
+         }},
+        {"between a list's items",
+         [](const std::string& markup, std::size_t slice) {
+             return readIn(
+                 soap_call___ns2__GetAllAcquisitionsOfStudy,
+                 resultOf("GetAllAcquisitionsOfStudy",
+                          "<WSAcquisition/>" + markup + "<WSAcquisition><Axe>7</Axe></WSAcquisition>"),
+                 slice, [](Acquisitions r) {
+                     const auto& items = r.GetAllAcquisitionsOfStudyResult->items;
+                     return items.size() == 2 && items[1] && items[1]->Axe == 7;
+                 });
+         }},
+    };
+    // Comments, instructions and sections of blanks are nothing between elements; any other text is stray.
+    const std::pair<const char*, bool> cases[] = {
+        {"<!-- c -->", true},        {"<!-- <a> -->", true},
+        {"<?p x?>", true},           {"<![CDATA[]]>", true},
+        {"<![CDATA[ \n\t]]>", true}, {" <![CDATA[ ]]> <!---->", true},
+        {"<![CDATA[x]]>", false},    {"<![CDATA[ x ]]>", false},
+        {"<![CDATA[<a/>]]>", false}, {"x", false},
+        {"<!-- c -->x", false},
+    };
+    for (const auto& [name, place] : places) {
+        for (const auto& [markup, plain] : cases) {
+            for (const std::size_t slice : {std::string::npos, std::size_t{1}, std::size_t{3}}) {
+                const auto [error, whole] = place(markup, slice);
+                const std::string shown = std::string(markup) + ' ' + name + " by " + std::to_string(slice);
+                if (plain) {
+                    EXPECT_EQ(error, SOAP_OK) << shown;
+                    EXPECT_TRUE(whole) << shown;
+                } else {
+                    EXPECT_EQ(error, SOAP_SYNTAX_ERROR) << shown;
+                }
+            }
+        }
     }
 }
 
