@@ -611,13 +611,15 @@ std::string chunked(const std::string& body, std::size_t size, const std::string
     return all + "0\r\n\r\n";
 }
 
-/// `body` as the root part of a MIME message whose part head holds `fields`.
-std::string multipartOf(const std::string& body, const std::string& fields)
+/// `body` as the root part of a MIME message whose part head holds `fields`, in chunks of `chunk` bytes
+/// unless it is 0.
+std::string multipartOf(const std::string& body, const std::string& fields, std::size_t chunk = 0)
 {
-    return "HTTP/1.1 200 OK\r\nContent-Type: multipart/related; boundary=\"b\"; "
-           "type=\"application/xop+xml\"\r\n"
-           "\r\n--b\r\n" +
-           fields + "Content-ID: <r>\r\n\r\n" + body + "\r\n--b--\r\n";
+    const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: multipart/related; boundary=\"b\"; "
+                             "type=\"application/xop+xml\"\r\n";
+    const std::string parts = "--b\r\n" + fields + "Content-ID: <r>\r\n\r\n" + body + "\r\n--b--\r\n";
+    return chunk == 0 ? head + "\r\n" + parts
+                      : head + chunked(parts, chunk).substr(std::strlen("HTTP/1.1 200 OK\r\n"));
 }
 
 /// A DIME message of the records given, each as its flags beyond the version, its type and its data.
@@ -672,7 +674,10 @@ TEST(Readers, OnlyWhatTheRuntimeReadsAsXmlIsScanned)
         {chunked(wide, 4096, ";<!--"), attributes},
         {chunked(wide, 4096, "", "<!--"), attributes},
         {chunked(wide, 7, ";n=\"<!--\""), attributes},
+        {chunked(wide, 4096, "", std::string(12, '0')), attributes},
         {multipartOf(wide, "Content-Description: <!--\r\n"), attributes},
+        {multipartOf(wide, "Content-Description: <!--\r\n", 4096), attributes},
+        {"--b\r\nContent-Description: <!--\r\n\r\n" + wide + "\r\n--b--\r\n", attributes},
         {dimeOf({{first | last, "<!--", wide}}), attributes},
         // Nor is it counted.
         {withHead(atLimit, "Server: " + tagOf("td", 70) + "\r\n")},
@@ -681,6 +686,10 @@ TEST(Readers, OnlyWhatTheRuntimeReadsAsXmlIsScanned)
         {chunked(atLimit, 5, "; name = value")},
         {chunked(atLimit, 3, ";" + tagOf("td", 70))},
         {multipartOf(atLimit, "Content-Description: " + tagOf("td", 70) + "\r\n")},
+        {multipartOf(atLimit, "Content-Description: " + tagOf("td", 70) + "\r\n", 5)},
+        {chunked(atLimit, 7, "", std::string(12, '0'))},
+        // The runtime reads the envelope's first character ahead when a byte order mark comes before it.
+        {"\xEF\xBB\xBF<!-- " + tagOf("td", 70) + " -->" + atLimit},
         {dimeOf({{first | last, tagOf("td", 70), atLimit}})},
         // Where the scan would have to read the records' heads among the envelope's bytes, it refuses.
         {dimeOf({{first | continued, soapType, atLimit.substr(0, 100)}, {last, "", atLimit.substr(100)}}),

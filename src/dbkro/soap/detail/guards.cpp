@@ -80,9 +80,9 @@ struct Markup {
     };
     /// Where the runtime is in the bytes that come before the envelope.
     enum Phase {
-        Start,    ///< Before the first character that is not blank.
-        Head,     ///< In heads that the runtime reads by lines.
-        Binary,   ///< In what the runtime reads otherwise, a DIME record's head among them.
+        Start,  ///< Before the first character that is not blank.
+        Head,   ///< In heads that the runtime reads by lines.
+        Binary, ///< Where it may not read by lines: a DIME record's head, and a message that begins with '-'.
         Envelope, ///< The runtime reads markup.
     };
     /// Where the runtime is in a chunked body's framing.
@@ -451,8 +451,7 @@ Markup::Refusal readChunked(Markup& seen, const char*& at, const char* const end
     return Markup::None;
 }
 
-/// Where the runtime opens the envelope: the scan begins with the character that the runtime read ahead, if
-/// any. It has read everything else that it got.
+/// Where the runtime begins to read the envelope, having read all that it got before.
 Markup::Refusal beginEnvelope(const soap* context, Markup& seen)
 {
     seen.phase = Markup::Envelope;
@@ -462,11 +461,6 @@ Markup::Refusal beginEnvelope(const soap* context, Markup& seen)
     seen.chunked = (context->mode & SOAP_IO) == SOAP_IO_CHUNK;
     seen.chunkLeft = context->chunksize;
     seen.chunk = seen.chunkLeft != 0 ? Markup::Data : Markup::Gap;
-    if (context->ahead > 0 && context->ahead < 256) {
-        const char ahead = static_cast<char>(context->ahead);
-        const char* at = &ahead;
-        return readMarkup(seen, at, at + 1);
-    }
     return Markup::None;
 }
 
@@ -532,9 +526,11 @@ std::size_t receiveCounted(soap* context, char* bytes, std::size_t size)
     if (seen.phase == Markup::Start) {
         while (at != end && classOf(*at) == Blank)
             ++at;
+        // As the runtime does: a letter begins an HTTP head, "--" a MIME message, and anything else the
+        // envelope, a byte order mark among them.
         if (at != end) {
             const bool letter = (*at >= 'A' && *at <= 'Z') || (*at >= 'a' && *at <= 'z');
-            seen.phase = *at == '<' ? Markup::Envelope : letter ? Markup::Head : Markup::Binary;
+            seen.phase = letter ? Markup::Head : *at == '-' ? Markup::Binary : Markup::Envelope;
         }
     }
     if (seen.phase == Markup::Start || seen.phase == Markup::Head || seen.phase == Markup::Binary) {
