@@ -598,17 +598,17 @@ std::string withHead(const std::string& body, const std::string& fields = {})
            body;
 }
 
-/// `body` in chunks of `size` bytes, each size behind `before` and followed by `extension`.
+/// `body` in chunks of `size` bytes, each size behind `before` and followed by `extension` and `lineEnd`.
 std::string chunked(const std::string& body, std::size_t size, const std::string& extension = {},
-                    const std::string& before = {})
+                    const std::string& before = {}, const std::string& lineEnd = "\r\n")
 {
     std::string all = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
     for (std::size_t at = 0; at < body.size(); at += size) {
         char digits[24];
         std::snprintf(digits, sizeof digits, "%zX", std::min(size, body.size() - at));
-        all += before + digits + extension + "\r\n" + body.substr(at, size) + "\r\n";
+        all += before + digits + extension + lineEnd + body.substr(at, size) + lineEnd;
     }
-    return all + "0\r\n\r\n";
+    return all + "0" + lineEnd + lineEnd;
 }
 
 /// `body` as the root part of a MIME message whose part head holds `fields`, in chunks of `chunk` bytes
@@ -661,6 +661,12 @@ TEST(Readers, OnlyWhatTheRuntimeReadsAsXmlIsScanned)
         "r\351ponse refus\351e : son enveloppe vient en plusieurs enregistrements DIME";
     constexpr unsigned char first = 0x04, last = 0x02, continued = 0x01;
     const std::string soapType = "http://www.w3.org/2003/05/soap-envelope";
+    // The runtime reads a part that comes before the one that the message names as its start.
+    const auto rootSecond = [](const std::string& attachment, const std::string& body) {
+        return "HTTP/1.1 200 OK\r\nContent-Type: multipart/related; boundary=\"b\"; start=\"<r>\"\r\n\r\n"
+               "--b\r\nContent-ID: <a>\r\n\r\n" +
+               attachment + "\r\n--b\r\nContent-ID: <r>\r\n\r\n" + body + "\r\n--b--\r\n";
+    };
     const struct {
         std::string response;
         std::string fault = {}; ///< Empty when the response reads.
@@ -675,9 +681,11 @@ TEST(Readers, OnlyWhatTheRuntimeReadsAsXmlIsScanned)
         {chunked(wide, 4096, "", "<!--"), attributes},
         {chunked(wide, 7, ";n=\"<!--\""), attributes},
         {chunked(wide, 4096, "", std::string(12, '0')), attributes},
+        {chunked(wide, 4096, "", "", "\n"), attributes},
         {multipartOf(wide, "Content-Description: <!--\r\n"), attributes},
         {multipartOf(wide, "Content-Description: <!--\r\n", 4096), attributes},
         {"--b\r\nContent-Description: <!--\r\n\r\n" + wide + "\r\n--b--\r\n", attributes},
+        {rootSecond("<!--", wide), attributes},
         {dimeOf({{first | last, "<!--", wide}}), attributes},
         // Nor is it counted.
         {withHead(atLimit, "Server: " + tagOf("td", 70) + "\r\n")},
@@ -691,6 +699,7 @@ TEST(Readers, OnlyWhatTheRuntimeReadsAsXmlIsScanned)
         // The runtime reads the envelope's first character ahead when a byte order mark comes before it.
         {"\xEF\xBB\xBF<!-- " + tagOf("td", 70) + " -->" + atLimit},
         {dimeOf({{first | last, tagOf("td", 70), atLimit}})},
+        {rootSecond(tagOf("td", 70), atLimit)},
         // Where the scan would have to read the records' heads among the envelope's bytes, it refuses.
         {dimeOf({{first | continued, soapType, atLimit.substr(0, 100)}, {last, "", atLimit.substr(100)}}),
          records},
