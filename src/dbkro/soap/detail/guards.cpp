@@ -526,8 +526,8 @@ std::size_t receiveCounted(soap* context, char* bytes, std::size_t size)
     if (seen.phase == Markup::Start) {
         while (at != end && classOf(*at) == Blank)
             ++at;
-        // As the runtime does: a letter begins an HTTP head, "--" a MIME message, and anything else the
-        // envelope, a byte order mark among them.
+        // As the runtime does: a letter begins an HTTP head, a '-' may begin a MIME message, and anything
+        // else begins the envelope, a byte order mark among them.
         if (at != end) {
             const bool letter = (*at >= 'A' && *at <= 'Z') || (*at >= 'a' && *at <= 'z');
             seen.phase = letter ? Markup::Head : *at == '-' ? Markup::Binary : Markup::Envelope;
