@@ -3,7 +3,9 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
 
 namespace {
 
@@ -102,6 +104,38 @@ TEST(Exchange, EnvironmentReplacesOnlyANullEndpoint)
     EXPECT_EQ(named.requests().size(), 1u);
     soap_end(&context);
     unsetenv("DBKRO_ENDPOINT");
+}
+
+TEST(Exchange, AChunkedAnswerIsScannedAsTheRuntimeReadsIt)
+{
+    const auto answerWith = [](int attributes, const std::string& extension) {
+        std::string tag = "<Odd";
+        for (int i = 0; i < attributes; ++i)
+            tag += " c" + std::to_string(i) + "='" + std::to_string(i) + "'";
+        const std::string body =
+            envelope(element("UIDExisteResponse", tag + "/><UIDExisteResult>1</UIDExisteResult>"));
+        std::string all = "HTTP/1.1 200 OK\r\nX-Note: <!--\r\nTransfer-Encoding: chunked\r\n\r\n";
+        for (std::size_t at = 0; at < body.size(); at += 9) {
+            char size[24];
+            std::snprintf(size, sizeof size, "%zx", std::min<std::size_t>(9, body.size() - at));
+            all += size + extension + "\r\n" + body.substr(at, 9) + "\r\n";
+        }
+        return all + "0\r\n\r\n";
+    };
+    const std::pair<std::string, int> cases[] = {
+        {answerWith(64, ";n=v"), SOAP_OK},
+        {answerWith(65, ";n=v"), SOAP_FAULT},
+        {answerWith(100, ";<!--"), SOAP_FAULT},
+    };
+    for (const auto& [answer, error] : cases) {
+        const RawResponder service([&](const std::string&) { return answer; });
+        soap context;
+        _ns1__UIDExisteResponse response;
+        EXPECT_EQ(call(soap_call___ns2__UIDExiste, context, response, service.endpoint().c_str()), error);
+        EXPECT_EQ(response.UIDExisteResult, error == SOAP_OK);
+        soap_destroy(&context);
+        soap_end(&context);
+    }
 }
 
 TEST(Exchange, ConnectionDroppedDuringASendFailsTheCall)

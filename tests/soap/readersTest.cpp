@@ -2,7 +2,11 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -416,6 +420,9 @@ TEST(Readers, OnlyTheStartTagsThatTheRuntimeReadsAreCounted)
         {BeforeResult, "<!X <!ENTITY t '" + wide + "'> <?p x?> <!-- c -->>", ""},
         {BeforeResult, "<!X [<!ENTITY t 'a'> " + wide + "] >", ""},
         {BeforeResult, repeated("<!-- <a href=\"#r\"> -->", 40'000), ""},
+        {BeforeResult, "< !-- " + wide + " -->", ""},
+        {BeforeResult, "<\n?p " + wide + "?>", ""},
+        {BeforeResult, "<% " + wide + " %>", ""},
         // At the limit, the spellings of attributes that the runtime takes.
         {BeforeResult, tagOf("Odd", 64), ""},
         {BeforeResult, tagOf("Odd", 64, false), ""},
@@ -427,8 +434,11 @@ TEST(Readers, OnlyTheStartTagsThatTheRuntimeReadsAreCounted)
         {BeforeResult, "<!-- -- > " + tagOf("Odd", 100) + " -->", nullptr, refused},
         {BeforeResult, "<!-- --x> " + tagOf("Odd", 100) + " -->", nullptr, refused},
         {BeforeResult, "<?p ? > " + tagOf("Odd", 100) + " ?>", nullptr, refused},
-        {BeforeResult, "<!X '>' " + tagOf("Odd", 100) + " '>", nullptr, refused},
+        {BeforeResult, "<!X '>" + tagOf("Odd", 100) + " '>", nullptr, refused},
         {BeforeResult, "<![CDATA[ ]]>" + tagOf("Odd", 100), nullptr, refused},
+        {BeforeResult, "< !-- a=' -->" + tagOf("Odd", 100) + "'", nullptr, refused},
+        {BeforeResult, "<% a=' %>" + tagOf("Odd", 100) + "'", nullptr, refused},
+        {BeforeResult, "< " + tagOf("Odd", 100).substr(1), nullptr, refused},
         {BeforeResult, "<Odd a=x'>" + tagOf("Odd", 100) + "'/>", nullptr, refused},
         {BeforeResult, "<Odd a='1'b" + tagOf("", 100).substr(1), nullptr, refused},
         {BeforeResult, "<Odd a=x>" + tagOf("", 100, false).substr(1), nullptr, refused},
@@ -493,6 +503,224 @@ TEST(Readers, AnAttachmentIsNoMarkup)
         MemoryContext inBody(multipart(wide, "ABC"));
         inBody.slice = slice;
         EXPECT_EQ(call(soap_call___ns2__DownloadFile, inBody, response), SOAP_FAULT) << slice;
+    }
+}
+
+/// Calls `stub` on `text`, which arrives `slice` bytes at a time, and says whether the response `holds`,
+/// while the context that read it still holds its objects.
+template <class Request, class Response, class Holds>
+std::pair<int, bool> readIn(int (*stub)(soap*, const char*, const char*, Request*, Response*),
+                            const std::string& text, std::size_t slice, Holds holds)
+{
+    MemoryContext context(text);
+    context.slice = slice;
+    Response response;
+    const int error = call(stub, context, response);
+    return {error, error == SOAP_OK && holds(response)};
+}
+
+TEST(Readers, MarkupBetweenElementsReadsAsItsPlainSpelling)
+{
+    using Acquisitions = const _ns1__GetAllAcquisitionsOfStudyResponse&;
+    // Each place reads what lies around `markup`, and says whether it read all of it.
+    using Place = std::pair<int, bool> (*)(const std::string& markup, std::size_t slice);
+    const std::pair<const char*, Place> places[] = {
+        {"before a response's result",
+         [](const std::string& markup, std::size_t slice) {
+             return readIn(soap_call___ns2__UIDExiste,
+                           envelope(element("UIDExisteResponse", markup + element("UIDExisteResult", "1"))),
+                           slice, [](const _ns1__UIDExisteResponse& r) { return r.UIDExisteResult; });
+         }},
+        {"after a response's result",
+         [](const std::string& markup, std::size_t slice) {
+             return readIn(soap_call___ns2__UIDExiste,
+                           envelope(element("UIDExisteResponse", element("UIDExisteResult", "1") + markup)),
+                           slice, [](const _ns1__UIDExisteResponse& r) { return r.UIDExisteResult; });
+         }},
+        {"between a response's fields",
+         [](const std::string& markup, std::size_t slice) {
+             return readIn(soap_call___ns2__GetSession,
+                           envelope(element("GetSessionResponse", element("GetSessionResult", "s") + markup +
+                                                                      element("iTransfertSize", "7"))),
+                           slice, [](const _ns1__GetSessionResponse& r) { return r.iTransfertSize == 7; });
+         }},
+        {"between a record's fields",
+         [](const std::string& markup, std::size_t slice) {
+             return readIn(soap_call___ns2__GetAllAcquisitionsOfStudy,
+                           resultOf("GetAllAcquisitionsOfStudy",
+                                    element("WSAcquisition", "<UID>u</UID>" + markup + "<Axe>7</Axe>")),
+                           slice, [](Acquisitions r) {
+                               const auto& items = r.GetAllAcquisitionsOfStudyResult->items;
+                               return items.size() == 1 && items[0] && items[0]->Axe == 7;
+                           });
+         }},
+        {"between a list's items",
+         [](const std::string& markup, std::size_t slice) {
+             return readIn(
+                 soap_call___ns2__GetAllAcquisitionsOfStudy,
+                 resultOf("GetAllAcquisitionsOfStudy",
+                          "<WSAcquisition/>" + markup + "<WSAcquisition><Axe>7</Axe></WSAcquisition>"),
+                 slice, [](Acquisitions r) {
+                     const auto& items = r.GetAllAcquisitionsOfStudyResult->items;
+                     return items.size() == 2 && items[1] && items[1]->Axe == 7;
+                 });
+         }},
+    };
+    // Comments, instructions and sections of blanks are nothing between elements; any other text is stray.
+    const std::pair<const char*, bool> cases[] = {
+        {"<!-- c -->", true},        {"<!-- <a> -->", true},
+        {"<?p x?>", true},           {"<![CDATA[]]>", true},
+        {"<![CDATA[ \n\t]]>", true}, {" <![CDATA[ ]]> <!---->", true},
+        {"<![CDATA[x]]>", false},    {"<![CDATA[ x ]]>", false},
+        {"<![CDATA[<a/>]]>", false}, {"x", false},
+        {"<!-- c -->x", false},
+    };
+    for (const auto& [name, place] : places) {
+        for (const auto& [markup, plain] : cases) {
+            for (const std::size_t slice : {std::string::npos, std::size_t{1}, std::size_t{3}}) {
+                const auto [error, whole] = place(markup, slice);
+                const std::string shown = std::string(markup) + ' ' + name + " by " + std::to_string(slice);
+                if (plain) {
+                    EXPECT_EQ(error, SOAP_OK) << shown;
+                    EXPECT_TRUE(whole) << shown;
+                } else {
+                    EXPECT_EQ(error, SOAP_SYNTAX_ERROR) << shown;
+                }
+            }
+        }
+    }
+}
+
+/// `body` behind an HTTP head that holds `fields`, with its length.
+std::string withHead(const std::string& body, const std::string& fields = {})
+{
+    return "HTTP/1.1 200 OK\r\n" + fields + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" +
+           body;
+}
+
+/// `body` in chunks of `size` bytes, each size behind `before` and followed by `extension` and `lineEnd`.
+std::string chunked(const std::string& body, std::size_t size, const std::string& extension = {},
+                    const std::string& before = {}, const std::string& lineEnd = "\r\n")
+{
+    std::string all = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+    for (std::size_t at = 0; at < body.size(); at += size) {
+        char digits[24];
+        std::snprintf(digits, sizeof digits, "%zX", std::min(size, body.size() - at));
+        all += before + digits + extension + lineEnd + body.substr(at, size) + lineEnd;
+    }
+    return all + "0" + lineEnd + lineEnd;
+}
+
+/// `body` as the root part of a MIME message whose part head holds `fields`, in chunks of `chunk` bytes
+/// unless it is 0.
+std::string multipartOf(const std::string& body, const std::string& fields, std::size_t chunk = 0)
+{
+    const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: multipart/related; boundary=\"b\"; "
+                             "type=\"application/xop+xml\"\r\n";
+    const std::string parts = "--b\r\n" + fields + "Content-ID: <r>\r\n\r\n" + body + "\r\n--b--\r\n";
+    return chunk == 0 ? head + "\r\n" + parts
+                      : head + chunked(parts, chunk).substr(std::strlen("HTTP/1.1 200 OK\r\n"));
+}
+
+/// A DIME message of the records given, each as its flags beyond the version, its type and its data.
+std::string dimeOf(const std::vector<std::tuple<unsigned char, std::string, std::string>>& records)
+{
+    const auto padded = [](std::string field) {
+        field.resize((field.size() + 3) / 4 * 4, '\0');
+        return field;
+    };
+    const auto byte = [](std::size_t value, int shift) { return static_cast<char>(value >> shift & 0xFF); };
+    std::string all;
+    for (const auto& [flags, type, data] : records) {
+        all += std::string{static_cast<char>(0x08 | flags),
+                           '\x20',
+                           0,
+                           0,
+                           0,
+                           0,
+                           byte(type.size(), 8),
+                           byte(type.size(), 0),
+                           byte(data.size(), 24),
+                           byte(data.size(), 16),
+                           byte(data.size(), 8),
+                           byte(data.size(), 0)} +
+               padded(type) + padded(data);
+    }
+    return withHead(all, "Content-Type: application/dime\r\n");
+}
+
+TEST(Readers, OnlyWhatTheRuntimeReadsAsXmlIsScanned)
+{
+    const auto answer = [](const std::string& before) {
+        return envelope(element("UIDExisteResponse", before + "<UIDExisteResult>1</UIDExisteResult>"));
+    };
+    const std::string wide = answer(tagOf("Odd", 100));
+    const std::string atLimit = answer(tagOf("Odd", 64));
+    const std::string attributes = "r\351ponse refus\351e : un de ses \351l\351ments porte trop d'attributs";
+    const std::string records =
+        "r\351ponse refus\351e : son enveloppe vient en plusieurs enregistrements DIME";
+    constexpr unsigned char first = 0x04, last = 0x02, continued = 0x01;
+    const std::string soapType = "http://www.w3.org/2003/05/soap-envelope";
+    // The runtime reads a part that comes before the one that the message names as its start.
+    const auto rootSecond = [](const std::string& attachment, const std::string& body) {
+        return "HTTP/1.1 200 OK\r\nContent-Type: multipart/related; boundary=\"b\"; start=\"<r>\"\r\n\r\n"
+               "--b\r\nContent-ID: <a>\r\n\r\n" +
+               attachment + "\r\n--b\r\nContent-ID: <r>\r\n\r\n" + body + "\r\n--b--\r\n";
+    };
+    const struct {
+        std::string response;
+        std::string fault = {}; ///< Empty when the response reads.
+    } cases[] = {
+        // Markup in what the runtime reads before the envelope or between its chunks hides no start tag.
+        {withHead(wide, "X-Note: <!--\r\n"), attributes},
+        {withHead(wide, "X-Note: a\r\n <!--\r\n"), attributes},
+        {"HTTP/1.1 200 OK\nX-Note: <!--\nContent-Length: " + std::to_string(wide.size()) + "\n\n" + wide,
+         attributes},
+        {"HTTP/1.1 100 Continue\r\nX-Note: <!--\r\n\r\n" + withHead(wide), attributes},
+        {chunked(wide, 4096, ";<!--"), attributes},
+        {chunked(wide, 4096, "", "<!--"), attributes},
+        {chunked(wide, 7, ";n=\"<!--\""), attributes},
+        {chunked(wide, 4096, "", std::string(12, '0')), attributes},
+        {chunked(wide, 4096, "", "", "\n"), attributes},
+        {multipartOf(wide, "Content-Description: <!--\r\n"), attributes},
+        {multipartOf(wide, "Content-Description: <!--\r\n", 4096), attributes},
+        {"--b\r\nContent-Description: <!--\r\n\r\n" + wide + "\r\n--b--\r\n", attributes},
+        {rootSecond("<!--", wide), attributes},
+        {dimeOf({{first | last, "<!--", wide}}), attributes},
+        // Nor is it counted.
+        {withHead(atLimit, "Server: " + tagOf("td", 70) + "\r\n")},
+        {"HTTP/1.1 100 Continue\r\nX-Note: " + tagOf("td", 70) + "\r\n\r\n" + withHead(atLimit)},
+        {chunked(atLimit, 7)},
+        {chunked(atLimit, 5, "; name = value")},
+        {chunked(atLimit, 3, ";" + tagOf("td", 70))},
+        {multipartOf(atLimit, "Content-Description: " + tagOf("td", 70) + "\r\n")},
+        {multipartOf(atLimit, "Content-Description: " + tagOf("td", 70) + "\r\n", 5)},
+        {chunked(atLimit, 7, "", std::string(12, '0'))},
+        // The runtime reads the envelope's first character ahead when a byte order mark comes before it.
+        {"\xEF\xBB\xBF<!-- " + tagOf("td", 70) + " -->" + atLimit},
+        {dimeOf({{first | last, tagOf("td", 70), atLimit}})},
+        {rootSecond(tagOf("td", 70), atLimit)},
+        // Where the scan would have to read the records' heads among the envelope's bytes, it refuses.
+        {dimeOf({{first | continued, soapType, atLimit.substr(0, 100)}, {last, "", atLimit.substr(100)}}),
+         records},
+    };
+    for (const auto& row : cases) {
+        for (const std::size_t slice : {std::string::npos, std::size_t{1}, std::size_t{3}}) {
+            const std::string shown =
+                "case " + std::to_string(&row - cases) + " of " + std::to_string(slice) + " byte reads";
+            MemoryContext context(row.response);
+            context.slice = slice;
+            _ns1__UIDExisteResponse response;
+            const int error = call(soap_call___ns2__UIDExiste, context, response);
+            if (row.fault.empty()) {
+                EXPECT_EQ(error, SOAP_OK) << shown;
+                EXPECT_TRUE(response.UIDExisteResult) << shown;
+            } else {
+                EXPECT_EQ(error, SOAP_FAULT) << shown;
+                const char* fault = *soap_faultstring(&context);
+                EXPECT_EQ(fault ? fault : "", row.fault) << shown;
+            }
+        }
     }
 }
 

@@ -41,17 +41,23 @@ constexpr unsigned maxReferences = 32'768;
 
 /// What the scan of a response's bytes has seen so far. It reads markup as the runtime's reader of elements
 /// does:
+/// - blanks between a "<" and what follows it do not count;
 /// - a comment "<!--" ends at its first "--", and then at the '>' that closes its "<", past any "<" ... ">"
 ///   between;
 /// - a processing instruction "<?" ends at its first '?' and then as a comment does, so "<?p?>" at once;
-/// - any other declaration "<!", a document type declaration and its internal subset among them, ends at
-///   the '>' that closes its "<", whatever quotes stand between;
+/// - any other declaration "<!", a document type declaration and its internal subset among them, and "<%",
+///   end at the '>' that closes their "<", whatever quotes stand between;
 /// - "<![" opens a section of text at the next '[', which ends at "]]>";
 /// - in a start tag, each name after the element's is an attribute, whether a value follows or not; a value
 ///   is quoted, or runs to the next blank.
 /// For well-formed XML that is XML's reading, but for a "<" or ">" in a declaration's quoted text or in a
 /// comment within it, and a '?' followed by an unpaired '>' in an instruction. There, and in a malformed
 /// response, the scan reads as the runtime does, so that it counts every start tag that the runtime reads.
+///
+/// It reads only what the runtime reads as XML. What comes before the envelope, HTTP heads and the head of a
+/// MIME part or a DIME record, the runtime reads before it opens the envelope, and the scan begins where it
+/// does. A chunked body's framing, which the runtime reads between the bytes of the envelope, the scan reads
+/// as the runtime does too.
 struct Markup {
     enum State {
         Text,
@@ -72,10 +78,30 @@ struct Markup {
         Unquoted, ///< In a value without quotes.
         Done,     ///< The runtime has read the whole envelope: what follows are attachments.
     };
-    enum Refusal { None, Attributes, References };
+    /// Where the runtime is in the bytes that come before the envelope.
+    enum Phase {
+        Start,  ///< Before the first character that is not blank.
+        Head,   ///< In heads that the runtime reads by lines.
+        Binary, ///< Where it may not read by lines: a DIME record's head, and a message that begins with '-'.
+        Envelope, ///< The runtime reads markup.
+    };
+    /// Where the runtime is in a chunked body's framing.
+    enum Chunk {
+        Gap,       ///< Before the digits of a chunk's size, past anything else.
+        Digits,    ///< In them.
+        Extension, ///< After them, until the end of the line.
+        Data,
+    };
+    enum Refusal { None, Attributes, References, Records };
     const soap* context = nullptr;
     decltype(soap::frecv) receive = nullptr;
     State state = Text;
+    Phase phase = Start;
+    bool chunked = false;
+    Chunk chunk = Gap;
+    unsigned digits = 0;
+    std::uint64_t chunkLeft = 0; ///< Of the chunk's data, or its size while its digits are read.
+    bool holding = false;        ///< Whether Held has bytes of this response that the runtime has not had.
     char quote = 0;
     unsigned depth = 0;    ///< Of the "<" that Nested has not seen closed.
     unsigned brackets = 0; ///< The ']' just before, at most 2.
@@ -93,8 +119,9 @@ struct Markup {
 };
 thread_local Markup markup;
 
-/// The bytes from where the scan passed a limit, while Markup::pending says so: the runtime gets them only
-/// if it has read the whole envelope before them.
+/// The bytes that came from the peer and that the runtime has not had yet: from where the scan passed a
+/// limit, while Markup::pending says so, or beyond the line or the byte that the runtime gets before the
+/// envelope.
 struct Held {
     char bytes[sizeof(soap::buf)];
     std::size_t begin = 0;
@@ -138,34 +165,9 @@ bool envelopeRead(const soap* context)
     return context->part == SOAP_END_ENVELOPE || (context->part == SOAP_END && markup.started);
 }
 
-/// The bytes that arrive, through a scan that counts the attributes of each start tag, and the identifiers
-/// and references of the whole response. Where the scan passes a limit, the runtime gets the bytes before
-/// only: the response is refused when it asks for more while it still reads the envelope.
-std::size_t receiveCounted(soap* context, char* bytes, std::size_t size)
+/// Scans the markup from `at` to `end`. Stops where it passes a limit, and says which.
+Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
 {
-    if (markup.pending != Markup::None) {
-        if (!envelopeRead(context)) {
-            markup.refused = markup.pending;
-            markup.pending = Markup::None;
-            return 0;
-        }
-        markup.state = Markup::Done;
-        const std::size_t count = std::min(size, held.end - held.begin);
-        std::memcpy(bytes, held.bytes + held.begin, count);
-        held.begin += count;
-        if (held.begin == held.end)
-            markup.pending = Markup::None;
-        return count;
-    }
-    if (markup.state != Markup::Done && envelopeRead(context))
-        markup.state = Markup::Done;
-    const std::size_t count = markup.receive(context, bytes, size);
-    if (markup.state == Markup::Done)
-        return count;
-    // Worked on in locals: the compiler must assume that a store through `bytes` may change the global.
-    Markup seen = markup;
-    const char* at = bytes;
-    const char* const end = bytes + count;
     // Runs of text, quoted values and the rest of a comment or an end tag are skipped at memchr's speed:
     // a file's chunk is a megabyte of text.
     const auto skipTo = [&](char c) {
@@ -173,24 +175,6 @@ std::size_t receiveCounted(soap* context, char* bytes, std::size_t size)
         if (!at)
             at = end;
         return at != end;
-    };
-    // Hands over the bytes before `at` only, unless there are none: then the runtime has read all that came
-    // before them.
-    const auto passLimit = [&](Markup::Refusal refusal) -> std::size_t {
-        if (at == bytes) {
-            if (!envelopeRead(context)) {
-                markup.refused = refusal;
-                return 0;
-            }
-            markup.state = Markup::Done;
-            return count;
-        }
-        held.begin = 0;
-        held.end = static_cast<std::size_t>(end - at);
-        std::memcpy(held.bytes, at, held.end);
-        seen.pending = refusal;
-        markup = seen;
-        return static_cast<std::size_t>(at - bytes);
     };
     const auto endName = [&] {
         return !seen.elementName && namesReference(seen) && ++seen.references > maxReferences;
@@ -217,7 +201,16 @@ std::size_t receiveCounted(soap* context, char* bytes, std::size_t size)
                 seen.state = Markup::Instruction;
                 ++at;
                 break;
+            case '%':
+                seen.state = Markup::Nested;
+                seen.depth = 1;
+                ++at;
+                break;
             default:
+                if (classOf(*at) == Blank) {
+                    ++at;
+                    break;
+                }
                 seen.state = Markup::Tag;
                 seen.started = true;
                 seen.attributes = 0;
@@ -317,14 +310,14 @@ std::size_t receiveCounted(soap* context, char* bytes, std::size_t size)
             case Equals:
                 // A "=" that follows no name gives a value to an attribute without a name.
                 if (!seen.named && ++seen.attributes > maxAttributes)
-                    return passLimit(Markup::Attributes);
+                    return Markup::Attributes;
                 seen.state = Markup::Value;
                 ++at;
                 break;
             case NameCharacter:
             case Colon:
                 if (!seen.elementName && ++seen.attributes > maxAttributes)
-                    return passLimit(Markup::Attributes);
+                    return Markup::Attributes;
                 seen.state = Markup::Name;
                 seen.localLength = 0;
                 break;
@@ -345,7 +338,7 @@ std::size_t receiveCounted(soap* context, char* bytes, std::size_t size)
                 break;
             }
             if (endName())
-                return passLimit(Markup::References);
+                return Markup::References;
             seen.elementName = false;
             seen.named = true;
             seen.state = Markup::Tag;
@@ -382,8 +375,199 @@ std::size_t receiveCounted(soap* context, char* bytes, std::size_t size)
             break;
         }
     }
+    return Markup::None;
+}
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+/// Scans from `at` to `end` of a chunked body, which the runtime read in one piece: the markup of its chunks'
+/// data, past their framing. The runtime reads a chunk's size from the first hexadecimal digit, past anything
+/// else, takes at most 16 digits, and ends the line at its next line feed, past an extension. After a size
+/// of 0 it drops the rest of the piece, and would read what follows as chunks again.
+Markup::Refusal readChunked(Markup& seen, const char*& at, const char* const end)
+{
+    constexpr unsigned maxDigits = 16;
+    const auto endLine = [&] {
+        seen.chunk = seen.chunkLeft == 0 ? Markup::Gap : Markup::Data;
+        if (seen.chunkLeft == 0)
+            at = end;
+    };
+    while (at != end) {
+        switch (seen.chunk) {
+        case Markup::Gap:
+            for (; at != end; ++at) {
+                if (hexValue(*at) >= 0) {
+                    seen.chunk = Markup::Digits;
+                    seen.digits = 0;
+                    seen.chunkLeft = 0;
+                    break;
+                }
+            }
+            break;
+        case Markup::Digits: {
+            const char c = *at++;
+            if (c == '\n') {
+                endLine();
+            } else if (hexValue(c) >= 0 && seen.digits < maxDigits) {
+                seen.chunkLeft = seen.chunkLeft << 4 | static_cast<unsigned>(hexValue(c));
+                ++seen.digits;
+            } else {
+                seen.chunk = Markup::Extension;
+            }
+            break;
+        }
+        case Markup::Extension:
+            at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+            if (!at) {
+                at = end;
+            } else {
+                ++at;
+                endLine();
+            }
+            break;
+        case Markup::Data: {
+            const auto available = static_cast<std::uint64_t>(end - at);
+            const char* const dataEnd = available > seen.chunkLeft ? at + seen.chunkLeft : end;
+            const char* const from = at;
+            const Markup::Refusal refusal = readMarkup(seen, at, dataEnd);
+            seen.chunkLeft -= static_cast<std::uint64_t>(at - from);
+            if (refusal != Markup::None)
+                return refusal;
+            if (seen.chunkLeft == 0)
+                seen.chunk = Markup::Gap;
+            break;
+        }
+        }
+    }
+    return Markup::None;
+}
+
+/// Where the runtime begins to read the envelope, having read all that it got before.
+Markup::Refusal beginEnvelope(const soap* context, Markup& seen)
+{
+    seen.phase = Markup::Envelope;
+    // A DIME message whose envelope comes in several records has the head of each record among its bytes.
+    if ((context->mode & SOAP_ENC_DIME) && (context->dime.flags & SOAP_DIME_CF))
+        return Markup::Records;
+    seen.chunked = (context->mode & SOAP_IO) == SOAP_IO_CHUNK;
+    seen.chunkLeft = context->chunksize;
+    seen.chunk = seen.chunkLeft != 0 ? Markup::Data : Markup::Gap;
+    return Markup::None;
+}
+
+/// The bytes that arrive, through a scan that counts the attributes of each start tag, and the identifiers
+/// and references of the whole response. Where the scan passes a limit, the runtime gets the bytes before
+/// only: the response is refused when it asks for more while it still reads the envelope.
+std::size_t receiveCounted(soap* context, char* bytes, std::size_t size)
+{
+    if (markup.refused != Markup::None)
+        return 0;
+    if (markup.pending != Markup::None) {
+        if (!envelopeRead(context)) {
+            markup.refused = markup.pending;
+            markup.pending = Markup::None;
+            markup.holding = false;
+            return 0;
+        }
+        markup.state = Markup::Done;
+        markup.pending = Markup::None;
+    }
+    if (markup.state != Markup::Done && envelopeRead(context))
+        markup.state = Markup::Done;
+    // Worked on in locals: the compiler must assume that a store through `bytes` may change the global.
+    Markup seen = markup;
+    if (seen.phase != Markup::Envelope && seen.phase != Markup::Start && context->part != SOAP_BEGIN_RECV) {
+        if (const Markup::Refusal refusal = beginEnvelope(context, seen); refusal != Markup::None) {
+            seen.refused = refusal;
+            seen.holding = false;
+            markup = seen;
+            return 0;
+        }
+    }
+    const bool fromHeld = seen.holding;
+    std::size_t count = 0;
+    if (fromHeld) {
+        count = std::min(size, held.end - held.begin);
+        std::memcpy(bytes, held.bytes + held.begin, count);
+        held.begin += count;
+        seen.holding = held.begin != held.end;
+    } else {
+        count = seen.receive(context, bytes, size);
+    }
+    // The bytes from `handed` on come again with the next read.
+    const auto handOver = [&](std::size_t handed) {
+        if (handed == count)
+            return count;
+        if (fromHeld) {
+            held.begin -= count - handed;
+        } else {
+            held.begin = 0;
+            held.end = count - handed;
+            std::memcpy(held.bytes, bytes + handed, held.end);
+        }
+        seen.holding = true;
+        return handed;
+    };
+    const char* at = bytes;
+    const char* const end = bytes + count;
+    if (seen.state == Markup::Done || at == end) {
+        markup = seen;
+        return count;
+    }
+    if (seen.phase == Markup::Start) {
+        while (at != end && classOf(*at) == Blank)
+            ++at;
+        // As the runtime does: a letter begins an HTTP head, a '-' may begin a MIME message, and anything
+        // else begins the envelope, a byte order mark among them.
+        if (at != end) {
+            const bool letter = (*at >= 'A' && *at <= 'Z') || (*at >= 'a' && *at <= 'z');
+            seen.phase = letter ? Markup::Head : *at == '-' ? Markup::Binary : Markup::Envelope;
+        }
+    }
+    if (seen.phase == Markup::Start || seen.phase == Markup::Head || seen.phase == Markup::Binary) {
+        // The runtime gets a line at a time, and a byte at a time of what it may not read by lines, so that
+        // when it asks for more, it has read all that it got. It reads the heads of HTTP and MIME by lines.
+        std::size_t handed = count;
+        if (seen.phase == Markup::Binary || (context->mode & SOAP_ENC_DIME))
+            handed = static_cast<std::size_t>(at - bytes) + 1;
+        else if (const void* line = std::memchr(at, '\n', static_cast<std::size_t>(end - at)))
+            handed = static_cast<std::size_t>(static_cast<const char*>(line) - bytes) + 1;
+        handed = std::min(handed, count);
+        handed = handOver(handed);
+        markup = seen;
+        return handed;
+    }
+    const Markup::Refusal refusal = seen.chunked ? readChunked(seen, at, end) : readMarkup(seen, at, end);
+    if (refusal == Markup::None) {
+        markup = seen;
+        return count;
+    }
+    // Hands over the bytes before `at` only, unless there are none: then the runtime has read all that came
+    // before them.
+    if (at == bytes) {
+        if (!envelopeRead(context)) {
+            seen.refused = refusal;
+            seen.holding = false;
+            markup = seen;
+            return 0;
+        }
+        seen.state = Markup::Done;
+        markup = seen;
+        return count;
+    }
+    seen.pending = refusal;
+    const std::size_t handed = handOver(static_cast<std::size_t>(at - bytes));
     markup = seen;
-    return count;
+    return handed;
 }
 
 /// Charges `bytes` to the response that `context` is reading; false once they pass its budget.
@@ -601,7 +785,9 @@ int refuseMarkup(soap* context)
         context,
         refusal == Markup::Attributes
             ? "r\351ponse refus\351e : un de ses \351l\351ments porte trop d'attributs"
-            : "r\351ponse refus\351e : elle porte trop d'identifiants et de r\351f\351rences",
+        : refusal == Markup::References
+            ? "r\351ponse refus\351e : elle porte trop d'identifiants et de r\351f\351rences"
+            : "r\351ponse refus\351e : son enveloppe vient en plusieurs enregistrements DIME",
         nullptr);
 }
 

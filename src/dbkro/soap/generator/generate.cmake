@@ -117,6 +117,10 @@ replace_regex("if \\(soap_flag_([A-Za-z0-9_]+) && soap->error == SOAP_TAG_MISMAT
     "if (soap_flag_\\1 && soap->error == SOAP_TAG_MISMATCH && dbkro::detail::mayBe(soap, \"\\3\"))\\2\\3\"" 224)
 # A response is read as document/literal whatever encoding style it announces.
 replace("soap_check_result(soap, " "dbkro::detail::checkResult(soap, " 14)
+# A response refuses stray text among its children as a record does: the runtime would pass over the children
+# that follow it, and leave their fields at their defaults.
+replace_regex("(dbkro::detail::checkResult\\(soap, \"ns1:[A-Za-z]+\"\\);\n\t\t\tif \\(soap->error == SOAP_TAG_MISMATCH\\)\n\t\t\t\tsoap->error = soap_ignore_element\\(soap\\);\n)"
+    "\\1\t\t\tif (dbkro::detail::strayText(soap))\n\t\t\t\treturn NULL;\n" 14)
 # A buffer without bytes is absent.
 replace("soap_attachment(soap, tag, id, a, " "soap_attachment(soap, tag, id, a->__ptr ? a : NULL, " 1)
 # A reason may come in several languages: the first is kept.
