@@ -9,6 +9,7 @@
 #include <kro/adopt.hpp>
 
 #include <memory>
+#include <new>
 
 namespace dbkro {
 namespace {
@@ -123,12 +124,18 @@ std::vector<Hopital*>* dbkro::getAllHospitals()
 {
     _ns1__GetAllHospitals request;
     _ns1__GetAllHospitalsResponse response;
+    constexpr const char* failed = "dbkro getAllHopitals : erreur SOAP : ";
     if (soap_call___ns2__GetAllHospitals(&m_soap, nullptr, nullptr, &request, &response) != SOAP_OK)
-        throw dbkroException("dbkro getAllHopitals : erreur SOAP : " + get_soap_error());
+        throw dbkroException(failed + get_soap_error());
     const auto convert = [](const ns1__WSHopital* record) {
         return new Hopital{record->HopitalID, detail::text(record->Nom), detail::text(record->Ville)};
     };
-    return convertAll<Hopital>(response.GetAllHospitalsResult, convert).release();
+    try {
+        return convertAll<Hopital>(response.GetAllHospitalsResult, convert).release();
+    } catch (const std::bad_alloc&) {
+        detail::outOfMemory(&m_soap);
+        throw dbkroException(failed + get_soap_error());
+    }
 }
 
 bool dbkro::patientExiste(kro::CPatient* patient)

@@ -2,6 +2,7 @@
 
 #include <dbkro/soap/detail/hooks.hpp>
 
+#include <new>
 #include <optional>
 #include <string>
 #include <utility>
@@ -68,10 +69,16 @@ void TransientStorage::dropNewer()
     std::optional<std::string> code;
     std::optional<std::string> text;
     std::optional<std::string> detail;
+    bool copied = true;
     if (failed && m_context.fault) {
-        code = copyOf(*soap_faultcode(&m_context));
-        text = copyOf(*soap_faultstring(&m_context));
-        detail = copyOf(*soap_faultdetail(&m_context));
+        try {
+            code = copyOf(*soap_faultcode(&m_context));
+            text = copyOf(*soap_faultstring(&m_context));
+            detail = copyOf(*soap_faultdetail(&m_context));
+        } catch (const std::bad_alloc&) {
+            // What the fault said is lost with the response that held it.
+            copied = false;
+        }
     }
     const bool echoesHeader = m_context.header != nullptr;
     soap_destroy(&m_context);
@@ -82,7 +89,9 @@ void TransientStorage::dropNewer()
     m_context.userid = m_userid;
     m_context.passwd = m_passwd;
     m_context.bearer = m_bearer;
-    if (code || text || detail) {
+    if (!copied) {
+        detail::outOfMemory(&m_context);
+    } else if (code || text || detail) {
         restore(m_context, soap_faultcode(&m_context), code);
         restore(m_context, soap_faultstring(&m_context), text);
         restore(m_context, soap_faultdetail(&m_context), detail);

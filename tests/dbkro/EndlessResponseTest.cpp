@@ -1,0 +1,206 @@
+// A list of patients that never ends, read with the built-in limit by a client in a child process whose
+// address space is capped: whether memory or the limit runs out first, the call ends in its message with the
+// session closed, and the process lives on.
+#include "ClientFixture.hpp"
+
+#include <support/CraftedResponses.hpp>
+
+#include <atomic>
+#include <fstream>
+#include <thread>
+
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using testing::HasSubstr;
+
+/// On 127.0.0.1: honest answers to the session's calls, and to GetAllPatients a list that goes on until the
+/// client hangs up, or at most `bound` bytes.
+class EndlessList {
+public:
+    explicit EndlessList(unsigned long long bound) : m_bound(bound)
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        auto* const generic = reinterpret_cast<sockaddr*>(&address);
+        if (bind(m_listener, generic, size) || listen(m_listener, 8) ||
+            getsockname(m_listener, generic, &size))
+            ADD_FAILURE() << "no port";
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { serve(); });
+    }
+
+    ~EndlessList()
+    {
+        m_stop = true;
+        m_thread.join();
+        close(m_listener);
+    }
+
+    std::string endpoint() const
+    {
+        return "http://127.0.0.1:" + std::to_string(m_port) + "/sulvar/Sulvar.asmx";
+    }
+
+    Texts operations() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_operations;
+    }
+
+private:
+    void serve()
+    {
+        const std::string namespaceUri = DBKRO_SERVICE_NAMESPACE;
+        const std::string patients = crafted::honestPatients(1000);
+        while (!m_stop) {
+            pollfd waiting{m_listener, POLLIN, 0};
+            if (poll(&waiting, 1, 50) != 1)
+                continue;
+            const int connection = accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+            std::string request;
+            char block[1 << 16];
+            for (ssize_t count; request.find("Envelope>") == std::string::npos &&
+                                (count = recv(connection, block, sizeof block, 0)) > 0;)
+                request.append(block, count);
+            const std::size_t begin = request.find("<ns1:") + 5;
+            const std::string operation = request.substr(begin, request.find_first_of(" />", begin) - begin);
+            {
+                const std::lock_guard lock(m_mutex);
+                m_operations.push_back(operation);
+            }
+            const auto sent = [&](const std::string& bytes) {
+                return send(connection, bytes.data(), bytes.size(), MSG_NOSIGNAL) == ssize_t(bytes.size());
+            };
+            if (operation == "GetAllPatients") {
+                const std::string envelope = crafted::envelope(namespaceUri, "<GetAllPatientsResponse>"
+                                                                             "<GetAllPatientsResult>@");
+                sent(crafted::http(envelope.substr(0, envelope.find('@')), true));
+                for (unsigned long long total = 0; total < m_bound && sent(patients);
+                     total += patients.size()) {
+                }
+            } else {
+                const std::string content =
+                    operation == "GetSession" ? "<GetSessionResult>s-1</GetSessionResult>" : "";
+                sent(crafted::http(
+                    crafted::envelope(namespaceUri, crafted::element(operation + "Response", content)),
+                    false));
+            }
+            close(connection);
+        }
+    }
+
+    const unsigned long long m_bound;
+    int m_listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int m_port = 0;
+    std::atomic<bool> m_stop = false;
+    mutable std::mutex m_mutex;
+    Texts m_operations;
+    std::thread m_thread;
+};
+
+long long statusBytes(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    const std::string name = std::string(field) + ':';
+    for (std::string word; status >> word;)
+        if (word == name) {
+            long long kibibytes = 0;
+            status >> kibibytes;
+            return kibibytes << 10;
+        }
+    return 0;
+}
+
+struct Ending {
+    std::string message; ///< Of the dbkroException, or how the child ended.
+    long long peak = 0;  ///< Resident memory at its highest, in bytes.
+};
+
+/// Lists the patients in a child whose address space may grow `room` beyond what it holds already.
+Ending listInChild(long long room)
+{
+    int endpointPipe[2];
+    int messagePipe[2];
+    EXPECT_EQ(pipe(endpointPipe) | pipe(messagePipe), 0);
+    // Forked before the service's thread starts: a thread may hold a lock that the child would never see
+    // released.
+    const pid_t child = fork();
+    if (child == 0) {
+        char endpoint[256] = {};
+        if (read(endpointPipe[0], endpoint, sizeof endpoint - 1) <= 0)
+            std::_Exit(4);
+        setenv("DBKRO_ENDPOINT", endpoint, 1);
+        unsetenv("DBKRO_MAX_RESPONSE");
+        const rlimit cap{static_cast<rlim_t>(statusBytes("VmSize") + room), RLIM_INFINITY};
+        setrlimit(RLIMIT_AS, &cap);
+        std::string message = "no exception";
+        try {
+            testing::internal::CaptureStdout();
+            dbkro::dbkro client;
+            delete client.getPatientsList();
+        } catch (const dbkro::dbkroException& error) {
+            message = error.what();
+        } catch (const std::exception& error) {
+            message = std::string("another exception: ") + error.what();
+        }
+        message = std::to_string(statusBytes("VmHWM")) + ' ' + message;
+        const bool written = write(messagePipe[1], message.data(), message.size()) == ssize_t(message.size());
+        std::_Exit(written ? 0 : 5);
+    }
+    close(messagePipe[1]);
+    Ending ending;
+    {
+        const EndlessList service(8ULL << 30);
+        const std::string endpoint = service.endpoint();
+        EXPECT_EQ(write(endpointPipe[1], endpoint.data(), endpoint.size()), ssize_t(endpoint.size()));
+        char block[4096];
+        for (ssize_t count; (count = read(messagePipe[0], block, sizeof block)) > 0;)
+            ending.message.append(block, count);
+        EXPECT_EQ(joined(service.operations()), "GetSession, GetAllPatients, CloseSession");
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    for (const int end : {endpointPipe[0], endpointPipe[1], messagePipe[0]})
+        close(end);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {"the child ended with status " + std::to_string(status)};
+    ending.peak = std::stoll(ending.message);
+    ending.message.erase(0, ending.message.find(' ') + 1);
+    return ending;
+}
+
+TEST(EndlessResponse, EndsTheCallWhetherMemoryOrTheLimitRunsOutFirst)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer reserves more address space than any cap leaves";
+#endif
+    const std::string prefix =
+        latin1("dbkro::getAllPatients : impossible d'obtenir la liste des patients. Cause : ");
+    const std::string outOfMemory = latin1("mémoire insuffisante : l'appel au service a été abandonné");
+    const std::string tooLong =
+        latin1("réponse refusée : elle dépasse 536870912 octets, la longueur que permet DBKRO_MAX_RESPONSE");
+    // Room for the list's first few megabytes only, for about half of what it takes up to the limit, and for
+    // all of it.
+    const std::pair<long long, std::string> cases[] = {
+        {16LL << 20, outOfMemory},
+        {1536LL << 20, outOfMemory},
+        {6LL << 30, tooLong},
+    };
+    for (const auto& [room, cause] : cases) {
+        const Ending ending = listInChild(room);
+        EXPECT_EQ(ending.message, prefix + cause) << (room >> 20) << " MiB";
+        RecordProperty("peakMebibytesWith" + std::to_string(room >> 20) + "MiB",
+                       std::to_string(ending.peak >> 20));
+    }
+}
+
+} // namespace
