@@ -186,10 +186,11 @@ TEST(EndlessResponse, EndsTheCallWhetherMemoryOrTheLimitRunsOutFirst)
     const std::string prefix =
         latin1("dbkro::getAllPatients : impossible d'obtenir la liste des patients. Cause : ");
     const std::string outOfMemory = latin1("mémoire insuffisante : l'appel au service a été abandonné");
-    const std::string tooLong =
-        latin1("réponse refusée : elle dépasse 536870912 octets, la longueur que permet DBKRO_MAX_RESPONSE");
-    // Room for the list's first few megabytes only, for about half of what it takes up to the limit, and for
-    // all of it.
+    const std::string tooLong = latin1("réponse refusée : elle dépasse ") +
+                                std::to_string(DBKRO_DEFAULT_MAX_RESPONSE) +
+                                " octets, la longueur que permet DBKRO_MAX_RESPONSE";
+    // Room for the list's first few megabytes only, for about half of what it takes up to the built-in limit,
+    // and for all of it.
     const std::pair<long long, std::string> cases[] = {
         {16LL << 20, outOfMemory},
         {1536LL << 20, outOfMemory},

@@ -1,9 +1,12 @@
 #include <soap/envelopes.hpp>
+
+#include <dbkro/soap/detail/hooks.hpp>
 #include <support/RawResponder.hpp>
 
 #include <gmock/gmock.h>
 
 #include <csignal>
+#include <tuple>
 
 namespace {
 
@@ -94,6 +97,24 @@ TEST(Exchange, EnvironmentReplacesOnlyANullEndpoint)
     EXPECT_EQ(named.requests().size(), 1u);
     soap_end(&context);
     unsetenv("DBKRO_ENDPOINT");
+}
+
+TEST(Exchange, AnEmptyLengthSettingIsTheBuiltInLimit)
+{
+    using dbkro::detail::Awaited;
+    for (const auto& [awaited, name, builtIn] :
+         {std::tuple(Awaited::Message, "DBKRO_MAX_RESPONSE", ULONG64{DEFAULT_MAX_RESPONSE}),
+          std::tuple(Awaited::Chunk, "DBKRO_MAX_CHUNK", ULONG64{DEFAULT_MAX_CHUNK})}) {
+        ULONG64 length = 1;
+        unsetenv(name);
+        EXPECT_TRUE(dbkro::detail::maxResponseLength(awaited, length));
+        EXPECT_EQ(length, builtIn) << name;
+        length = 1;
+        setenv(name, "", 1);
+        EXPECT_TRUE(dbkro::detail::maxResponseLength(awaited, length));
+        EXPECT_EQ(length, builtIn) << name;
+        unsetenv(name);
+    }
 }
 
 TEST(Exchange, ConnectionDroppedDuringASendFailsTheCall)
