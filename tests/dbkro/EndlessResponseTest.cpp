@@ -146,7 +146,7 @@ Ending listInChild(long long room)
         try {
             testing::internal::CaptureStdout();
             dbkro::dbkro client;
-            delete client.getPatientsList();
+            const kro::OwnedList<kro::CPatient> patients(client.getPatientsList());
         } catch (const dbkro::dbkroException& error) {
             message = error.what();
         } catch (const std::exception& error) {

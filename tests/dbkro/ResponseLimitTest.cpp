@@ -33,7 +33,7 @@ std::pair<std::string, std::string> listPatients(const ScriptedService& service)
 {
     const Outcome outcome = observe([] {
         dbkro::dbkro client;
-        delete client.getPatientsList();
+        const kro::OwnedList<kro::CPatient> patients(client.getPatientsList());
     });
     return {outcome.message, joined(service.operations())};
 }
