@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <new>
+#include <optional>
 
 namespace dbkro {
 namespace {
@@ -125,8 +126,12 @@ std::vector<Hopital*>* dbkro::getAllHospitals()
     _ns1__GetAllHospitals request;
     _ns1__GetAllHospitalsResponse response;
     constexpr const char* failed = "dbkro getAllHopitals : erreur SOAP : ";
-    if (soap_call___ns2__GetAllHospitals(&m_soap, nullptr, nullptr, &request, &response) != SOAP_OK)
+    // Freed before a message is made, when the call or its conversion fails: it may be what took the memory.
+    std::optional<TransientStorage> received(std::in_place, m_soap, TransientStorage::ASuccess);
+    if (soap_call___ns2__GetAllHospitals(&m_soap, nullptr, nullptr, &request, &response) != SOAP_OK) {
+        received.reset();
         throw dbkroException(failed + get_soap_error());
+    }
     const auto convert = [](const ns1__WSHopital* record) {
         return new Hopital{record->HopitalID, detail::text(record->Nom), detail::text(record->Ville)};
     };
@@ -134,6 +139,7 @@ std::vector<Hopital*>* dbkro::getAllHospitals()
         return convertAll<Hopital>(response.GetAllHospitalsResult, convert).release();
     } catch (const std::bad_alloc&) {
         detail::outOfMemory(&m_soap);
+        received.reset();
         throw dbkroException(failed + get_soap_error());
     }
 }
@@ -167,6 +173,8 @@ int dbkro::CallWSGetPatientFromDB(std::string name, std::string firstname, std::
     request.FirstName = &firstname;
     request.Birthdate = &birthdate;
     _ns1__GetPatientFromDBResponse response;
+    // A failed response is freed before its caller makes the message: it may be what took the memory.
+    const TransientStorage failedResponse(m_soap, TransientStorage::ASuccess);
     const int status = soap_call___ns2__GetPatientFromDB(&m_soap, nullptr, nullptr, &request, &response);
     if (status == SOAP_OK) {
         progress("Getting Patient.......Succeeded ");
