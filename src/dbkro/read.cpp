@@ -10,7 +10,6 @@
 
 #include <memory>
 #include <new>
-#include <optional>
 
 namespace dbkro {
 namespace {
@@ -127,9 +126,9 @@ std::vector<Hopital*>* dbkro::getAllHospitals()
     _ns1__GetAllHospitalsResponse response;
     constexpr const char* failed = "dbkro getAllHopitals : erreur SOAP : ";
     // Freed before a message is made, when the call or its conversion fails: it may be what took the memory.
-    std::optional<TransientStorage> received(std::in_place, m_soap, TransientStorage::ASuccess);
+    TransientStorage received(m_soap, TransientStorage::Everything);
     if (soap_call___ns2__GetAllHospitals(&m_soap, nullptr, nullptr, &request, &response) != SOAP_OK) {
-        received.reset();
+        received.drop();
         throw dbkroException(failed + get_soap_error());
     }
     const auto convert = [](const ns1__WSHopital* record) {
@@ -139,7 +138,7 @@ std::vector<Hopital*>* dbkro::getAllHospitals()
         return convertAll<Hopital>(response.GetAllHospitalsResult, convert).release();
     } catch (const std::bad_alloc&) {
         detail::outOfMemory(&m_soap);
-        received.reset();
+        received.drop();
         throw dbkroException(failed + get_soap_error());
     }
 }

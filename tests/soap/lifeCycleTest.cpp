@@ -133,29 +133,37 @@ std::size_t lengthOf(const soap_clist* objects)
     return size;
 }
 
-TEST(LifeCycle, AFailedCallIsFreedWhetherOrNotSuccessesAreKept)
+TEST(LifeCycle, AFailedCallIsFreedUnlessEverythingIsKept)
 {
+    using dbkro::TransientStorage;
     std::string acquisitions;
     for (int i = 0; i < 50; ++i)
         acquisitions += "<WSAcquisition><UID>u</UID></WSAcquisition>";
+    const std::string failing = "<WSAcquisition><Axe>x</Axe></WSAcquisition>";
     MemoryContext context;
-    const auto objectsMadeBy = [&](dbkro::TransientStorage::Keeps keeps, const std::string& last) {
+    const auto objectsMadeBy = [&](TransientStorage::Keeps keeps, const std::string& last, bool dropped) {
         const std::size_t before = lengthOf(context.clist);
         {
-            const dbkro::TransientStorage storage(context, keeps);
+            TransientStorage storage(context, keeps);
             context.answer(resultOf("GetAllAcquisitionsOfStudy", acquisitions + last));
             _ns1__GetAllAcquisitionsOfStudyResponse response;
             call(soap_call___ns2__GetAllAcquisitionsOfStudy, context, response);
+            if (dropped)
+                storage.drop();
         }
         return lengthOf(context.clist) - before;
     };
-    for (const auto keeps : {dbkro::TransientStorage::Nothing, dbkro::TransientStorage::ASuccess}) {
-        // Only the new fault stays, with its code, reason and detail.
-        EXPECT_EQ(objectsMadeBy(keeps, "<WSAcquisition><Axe>x</Axe></WSAcquisition>"), 4u) << keeps;
+    // Only the new fault stays, with its code, reason and detail.
+    for (const auto& [keeps, dropped] :
+         {std::pair(TransientStorage::Nothing, false), std::pair(TransientStorage::ASuccess, false),
+          std::pair(TransientStorage::Everything, true)}) {
+        EXPECT_EQ(objectsMadeBy(keeps, failing, dropped), 4u) << keeps;
         EXPECT_THAT(*soap_faultstring(&context), testing::HasSubstr("Axe"));
     }
-    EXPECT_EQ(objectsMadeBy(dbkro::TransientStorage::Nothing, ""), 0u);
-    EXPECT_GT(objectsMadeBy(dbkro::TransientStorage::ASuccess, ""), 50u);
+    EXPECT_GT(objectsMadeBy(TransientStorage::Everything, failing, false), 50u);
+    EXPECT_EQ(objectsMadeBy(TransientStorage::Nothing, "", false), 0u);
+    EXPECT_GT(objectsMadeBy(TransientStorage::ASuccess, "", false), 50u);
+    EXPECT_EQ(objectsMadeBy(TransientStorage::ASuccess, "", true), 0u);
 }
 
 long long addressSpace()

@@ -66,7 +66,7 @@ public:
     template <class Steps>
     auto run(const char* prefix, Steps steps, const char* lineOnceClosed = nullptr)
     {
-        std::optional<TransientStorage> received(std::in_place, m_client.m_soap, TransientStorage::ASuccess);
+        TransientStorage received(m_client.m_soap, TransientStorage::Everything);
         try {
             return steps();
         } catch (const dbkroException& error) {
@@ -74,7 +74,7 @@ public:
         } catch (const std::bad_alloc&) {
             // What the steps received is what took the memory: it goes before anything else is made.
             detail::outOfMemory(&m_client.m_soap);
-            received.reset();
+            received.drop();
             fail(prefix + m_client.get_soap_error(), lineOnceClosed);
         }
     }

@@ -55,12 +55,17 @@ TransientStorage::TransientStorage(soap& context, Keeps keeps)
 TransientStorage::~TransientStorage()
 {
     const bool failed = m_context.error != SOAP_OK;
-    if (failed || m_keeps == Nothing)
+    if (m_keeps == Nothing || (failed && m_keeps == ASuccess))
         dropNewer();
 
     joinLists(&m_context.clist, m_olderObjects, [](soap_clist* object) { return &object->next; });
     // Each link of this list is a pointer to the next.
     joinLists(&m_context.alist, m_olderBlocks, [](void* block) { return static_cast<void**>(block); });
+}
+
+void TransientStorage::drop()
+{
+    dropNewer();
 }
 
 void TransientStorage::dropNewer()
