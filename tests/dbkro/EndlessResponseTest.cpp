@@ -7,6 +7,8 @@
 
 #include <atomic>
 #include <fstream>
+#include <iostream>
+#include <memory>
 #include <thread>
 
 #include <netinet/in.h>
@@ -20,11 +22,13 @@ namespace {
 
 using testing::HasSubstr;
 
-/// On 127.0.0.1: honest answers to the session's calls, and to GetAllPatients a list that goes on until the
-/// client hangs up, or at most `bound` bytes.
+/// On 127.0.0.1: honest answers to the session's calls, and to GetAllPatients a list of `thousands` times
+/// 1,000 patients, or one that goes on until the client hangs up.
 class EndlessList {
 public:
-    explicit EndlessList(unsigned long long bound) : m_bound(bound)
+    static constexpr int endless = 2048; ///< About 8 GB, far beyond any limit.
+
+    explicit EndlessList(int thousands) : m_thousands(thousands)
     {
         sockaddr_in address{};
         address.sin_family = AF_INET;
@@ -81,12 +85,14 @@ private:
                 return send(connection, bytes.data(), bytes.size(), MSG_NOSIGNAL) == ssize_t(bytes.size());
             };
             if (operation == "GetAllPatients") {
-                const std::string envelope = crafted::envelope(namespaceUri, "<GetAllPatientsResponse>"
-                                                                             "<GetAllPatientsResult>@");
+                const std::string envelope =
+                    crafted::envelope(namespaceUri, crafted::result("GetAllPatients", "@"));
                 sent(crafted::http(envelope.substr(0, envelope.find('@')), true));
-                for (unsigned long long total = 0; total < m_bound && sent(patients);
-                     total += patients.size()) {
-                }
+                int count = 0;
+                while (count < m_thousands && sent(patients))
+                    ++count;
+                if (count < endless)
+                    sent(envelope.substr(envelope.find('@') + 1));
             } else {
                 const std::string content =
                     operation == "GetSession" ? "<GetSessionResult>s-1</GetSessionResult>" : "";
@@ -98,7 +104,7 @@ private:
         }
     }
 
-    const unsigned long long m_bound;
+    const int m_thousands;
     int m_listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     int m_port = 0;
     std::atomic<bool> m_stop = false;
@@ -125,8 +131,53 @@ struct Ending {
     long long peak = 0;  ///< Resident memory at its highest, in bytes.
 };
 
-/// Lists the patients in a child whose address space may grow `room` beyond what it holds already.
-Ending listInChild(long long room)
+void capAddressSpace(long long room)
+{
+    const rlimit cap{static_cast<rlim_t>(statusBytes("VmSize") + room), RLIM_INFINITY};
+    setrlimit(RLIMIT_AS, &cap);
+}
+
+/// Standard output that caps the address space once the client says that it has read the list, which it
+/// converts next.
+class CapOnceRead : public std::streambuf {
+public:
+    explicit CapOnceRead(long long room) : m_room(room) { m_line.reserve(256); }
+
+private:
+    int overflow(int character) override
+    {
+        if (character != '\n') {
+            if (m_line.size() < m_line.capacity())
+                m_line += static_cast<char>(character);
+        } else {
+            if (m_line.find("Getting all patients") != std::string::npos)
+                capAddressSpace(m_room);
+            m_line.clear();
+        }
+        return character;
+    }
+
+    long long m_room;
+    std::string m_line;
+};
+
+/// Whether `bytes` more can be had in blocks of 64 KiB, which the allocator takes from what has been freed.
+bool canStillAllocate(std::size_t bytes)
+{
+    std::vector<std::unique_ptr<char[]>> blocks;
+    blocks.reserve(bytes >> 16);
+    try {
+        while (blocks.size() < blocks.capacity())
+            blocks.emplace_back(new char[1 << 16]);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+/// Lists `thousands` times 1,000 patients in a child whose address space may grow `room` beyond what it
+/// holds, from the start or `onceRead`.
+Ending listInChild(long long room, int thousands = EndlessList::endless, bool onceRead = false)
 {
     int endpointPipe[2];
     int messagePipe[2];
@@ -140,18 +191,26 @@ Ending listInChild(long long room)
             std::_Exit(4);
         setenv("DBKRO_ENDPOINT", endpoint, 1);
         unsetenv("DBKRO_MAX_RESPONSE");
-        const rlimit cap{static_cast<rlim_t>(statusBytes("VmSize") + room), RLIM_INFINITY};
-        setrlimit(RLIMIT_AS, &cap);
+        CapOnceRead capping(room);
+        if (onceRead)
+            std::cout.rdbuf(&capping);
+        else
+            capAddressSpace(room);
         std::string message = "no exception";
+        message.reserve(1024);
+        testing::internal::CaptureStdout();
+        dbkro::dbkro client;
         try {
-            testing::internal::CaptureStdout();
-            dbkro::dbkro client;
             const kro::OwnedList<kro::CPatient> patients(client.getPatientsList());
         } catch (const dbkro::dbkroException& error) {
             message = error.what();
         } catch (const std::exception& error) {
             message = std::string("another exception: ") + error.what();
         }
+        // What the call received must be free again, while the client lives: as much as a list of this length
+        // takes.
+        if (onceRead && !canStillAllocate(std::size_t(thousands) * 8'000'000))
+            message += " [the response was kept]";
         message = std::to_string(statusBytes("VmHWM")) + ' ' + message;
         const bool written = write(messagePipe[1], message.data(), message.size()) == ssize_t(message.size());
         std::_Exit(written ? 0 : 5);
@@ -159,7 +218,7 @@ Ending listInChild(long long room)
     close(messagePipe[1]);
     Ending ending;
     {
-        const EndlessList service(8ULL << 30);
+        const EndlessList service(thousands);
         const std::string endpoint = service.endpoint();
         EXPECT_EQ(write(endpointPipe[1], endpoint.data(), endpoint.size()), ssize_t(endpoint.size()));
         char block[4096];
@@ -202,6 +261,21 @@ TEST(EndlessResponse, EndsTheCallWhetherMemoryOrTheLimitRunsOutFirst)
         RecordProperty("peakMebibytesWith" + std::to_string(room >> 20) + "MiB",
                        std::to_string(ending.peak >> 20));
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(EndlessResponse, MemoryThatRunsOutInTheConversionEndsTheCallAndFreesTheResponse)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer reserves more address space than any cap leaves";
+#endif
+    // 10,000 patients, which the model takes more than 16 MiB to hold.
+    EXPECT_EQ(listInChild(16LL << 20, 10, true).message,
+              latin1("dbkro::getAllPatients : impossible d'obtenir la liste des patients. Cause : mémoire "
+                     "insuffisante : l'appel au service a été abandonné"));
 }
 
 } // namespace
