@@ -6,6 +6,7 @@
 #include <support/CraftedResponses.hpp>
 
 #include <atomic>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -131,10 +132,18 @@ struct Ending {
     long long peak = 0;  ///< Resident memory at its highest, in bytes.
 };
 
+/// Lets the address space grow only `room` more. What the allocator holds free already, which the parent
+/// may have left, is taken first, so that the room is about all there is.
 void capAddressSpace(long long room)
 {
-    const rlimit cap{static_cast<rlim_t>(statusBytes("VmSize") + room), RLIM_INFINITY};
-    setrlimit(RLIMIT_AS, &cap);
+    const auto cap = [](long long bytes) {
+        const rlimit limit{static_cast<rlim_t>(bytes), RLIM_INFINITY};
+        setrlimit(RLIMIT_AS, &limit);
+    };
+    cap(statusBytes("VmSize"));
+    while (std::malloc(4096)) {
+    }
+    cap(statusBytes("VmSize") + room);
 }
 
 /// Standard output that caps the address space once the client says that it has read the list, which it
@@ -272,8 +281,8 @@ TEST(EndlessResponse, MemoryThatRunsOutInTheConversionEndsTheCallAndFreesTheResp
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer reserves more address space than any cap leaves";
 #endif
-    // 10,000 patients, which the model takes more than 16 MiB to hold.
-    EXPECT_EQ(listInChild(16LL << 20, 10, true).message,
+    // 40,000 patients, which the model takes far more than 16 MiB to hold.
+    EXPECT_EQ(listInChild(16LL << 20, 40, true).message,
               latin1("dbkro::getAllPatients : impossible d'obtenir la liste des patients. Cause : mémoire "
                      "insuffisante : l'appel au service a été abandonné"));
 }
