@@ -31,13 +31,6 @@ struct Copies {
 };
 thread_local Copies copies;
 
-/// The limit in force for the response that `context` reads.
-struct Limit {
-    const soap* context = nullptr;
-    Awaited awaited = Awaited::Message;
-};
-thread_local Limit limit;
-
 /// The runtime compares each attribute of an element with all those before it, so many of them on one
 /// element cost time in the square of their number.
 constexpr unsigned maxAttributes = 64;
@@ -319,6 +312,13 @@ int endWithReferences(soap* context)
     }
     return error ? error : soap_end_recv(context);
 }
+
+/// The limit in force for the response that `context` reads.
+struct Limit {
+    const soap* context = nullptr;
+    Awaited awaited = Awaited::Message;
+};
+thread_local Limit limit;
 
 /// What each context received through before its first call, which a copy of it lacks. Made as the library
 /// loads, so that a call needs no memory to find them but for a context that it has not seen.
