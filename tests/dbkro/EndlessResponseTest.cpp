@@ -24,7 +24,8 @@ namespace {
 using testing::HasSubstr;
 
 /// On 127.0.0.1: honest answers to the session's calls, and to GetAllPatients a list of `thousands` times
-/// 1,000 patients, or one that goes on until the client hangs up.
+/// 1,000 patients, or one that goes on until the client hangs up; to CloseAllSessions, as many blocks of
+/// 200,000 sessions.
 class EndlessList {
 public:
     static constexpr int endless = 2048; ///< About 8 GB, far beyond any limit.
@@ -66,6 +67,7 @@ private:
     {
         const std::string namespaceUri = DBKRO_SERVICE_NAMESPACE;
         const std::string patients = crafted::honestPatients(1000);
+        const std::string sessions = crafted::repeated("<string>s-1</string>", 200'000);
         while (!m_stop) {
             pollfd waiting{m_listener, POLLIN, 0};
             if (poll(&waiting, 1, 50) != 1)
@@ -85,12 +87,11 @@ private:
             const auto sent = [&](const std::string& bytes) {
                 return send(connection, bytes.data(), bytes.size(), MSG_NOSIGNAL) == ssize_t(bytes.size());
             };
-            if (operation == "GetAllPatients") {
-                const std::string envelope =
-                    crafted::envelope(namespaceUri, crafted::result("GetAllPatients", "@"));
+            if (operation == "GetAllPatients" || operation == "CloseAllSessions") {
+                const std::string envelope = crafted::envelope(namespaceUri, crafted::result(operation, "@"));
                 sent(crafted::http(envelope.substr(0, envelope.find('@')), true));
                 int count = 0;
-                while (count < m_thousands && sent(patients))
+                while (count < m_thousands && sent(operation == "GetAllPatients" ? patients : sessions))
                     ++count;
                 if (count < endless)
                     sent(envelope.substr(envelope.find('@') + 1));
@@ -186,7 +187,8 @@ bool canStillAllocate(std::size_t bytes)
 
 /// Lists `thousands` times 1,000 patients in a child whose address space may grow `room` beyond what it
 /// holds, from the start or `onceRead`.
-Ending listInChild(long long room, int thousands = EndlessList::endless, bool onceRead = false)
+Ending listInChild(long long room, int thousands = EndlessList::endless, bool onceRead = false,
+                   bool sessions = false)
 {
     int endpointPipe[2];
     int messagePipe[2];
@@ -210,7 +212,10 @@ Ending listInChild(long long room, int thousands = EndlessList::endless, bool on
         testing::internal::CaptureStdout();
         dbkro::dbkro client;
         try {
-            const kro::OwnedList<kro::CPatient> patients(client.getPatientsList());
+            if (sessions)
+                client.closeAllSessions();
+            else
+                const kro::OwnedList<kro::CPatient> patients(client.getPatientsList());
         } catch (const dbkro::dbkroException& error) {
             message = error.what();
         } catch (const std::exception& error) {
@@ -233,7 +238,8 @@ Ending listInChild(long long room, int thousands = EndlessList::endless, bool on
         char block[4096];
         for (ssize_t count; (count = read(messagePipe[0], block, sizeof block)) > 0;)
             ending.message.append(block, count);
-        EXPECT_EQ(joined(service.operations()), "GetSession, GetAllPatients, CloseSession");
+        EXPECT_EQ(joined(service.operations()),
+                  sessions ? "CloseAllSessions" : "GetSession, GetAllPatients, CloseSession");
     }
     int status = 0;
     waitpid(child, &status, 0);
@@ -285,6 +291,17 @@ TEST(EndlessResponse, MemoryThatRunsOutInTheConversionEndsTheCallAndFreesTheResp
     EXPECT_EQ(listInChild(16LL << 20, 40, true).message,
               latin1("dbkro::getAllPatients : impossible d'obtenir la liste des patients. Cause : mémoire "
                      "insuffisante : l'appel au service a été abandonné"));
+}
+
+TEST(EndlessResponse, MemoryThatRunsOutOutsideASessionEndsTheCallToo)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer reserves more address space than any cap leaves";
+#endif
+    EXPECT_EQ(
+        listInChild(64LL << 20, EndlessList::endless, false, true).message,
+        latin1("dbkro closeAllSessions : erreur de fermetures des sessions. Cause : mémoire insuffisante : "
+               "l'appel au service a été abandonné"));
 }
 
 } // namespace
