@@ -20,7 +20,7 @@ namespace {
 
 using bench::Responder;
 
-/// Of DBKRO_MAX_RESPONSE: the responses that never end are read this far.
+/// Of DBKRO_MAX_RESPONSE and DBKRO_MAX_CHUNK: the responses that never end are read this far.
 constexpr std::size_t responseLimit = 48 << 20;
 constexpr int rounds = 7;
 
@@ -54,6 +54,7 @@ Cost measure(const Responder& responder, const crafted::Response& response, cons
     if (child == 0) {
         setenv("DBKRO_ENDPOINT", responder.endpoint().c_str(), 1);
         setenv("DBKRO_MAX_RESPONSE", std::to_string(responseLimit).c_str(), 1);
+        setenv("DBKRO_MAX_CHUNK", std::to_string(responseLimit).c_str(), 1);
         Cost cost;
         {
             const bench::DiscardedTraces quiet;

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 
 namespace dbkro {
@@ -22,8 +23,11 @@ std::string withoutIdentifier(std::string text, const std::string& sessionId)
     return text;
 }
 
-[[noreturn]] void failSessionCall(dbkro& client, const char* line, const char* prefix)
+/// Frees the failed response first: it may be what took the memory that the message needs.
+[[noreturn]] void failSessionCall(std::optional<TransientStorage>& response, dbkro& client, const char* line,
+                                  const char* prefix)
 {
+    response.reset();
     const std::string cause = client.get_soap_error();
     progress(line);
     client.getLastError();
@@ -47,12 +51,12 @@ std::string dbkro::openSession(bool bCreateTransaction)
     _ns1__GetSession request;
     request.bCreateTransaction = bCreateTransaction;
     _ns1__GetSessionResponse response;
-    const TransientStorage failedResponse(m_soap, TransientStorage::ASuccess);
+    std::optional<TransientStorage> failedResponse(std::in_place, m_soap, TransientStorage::ASuccess);
     int status = soap_call___ns2__GetSession(&m_soap, nullptr, nullptr, &request, &response);
     if (status == SOAP_OK && (!response.GetSessionResult || response.GetSessionResult->empty()))
         status = soap_receiver_fault(&m_soap, "le service n'a pas fourni d'identifiant de session", nullptr);
     if (status != SOAP_OK)
-        failSessionCall(*this, "Getting Session.......Failed ",
+        failSessionCall(failedResponse, *this, "Getting Session.......Failed ",
                         "dbkro openSession : erreur d'ouverture de session. Cause : ");
 
     progress("Getting Session .......Succeeded ");
@@ -67,9 +71,9 @@ void dbkro::closeSession(bool bTransactionOK)
     request.sSessionId = &m_sessionId;
     request.bTransactionOK = bTransactionOK;
     _ns1__CloseSessionResponse response;
-    const TransientStorage failedResponse(m_soap, TransientStorage::ASuccess);
+    std::optional<TransientStorage> failedResponse(std::in_place, m_soap, TransientStorage::ASuccess);
     if (soap_call___ns2__CloseSession(&m_soap, nullptr, nullptr, &request, &response) != SOAP_OK)
-        failSessionCall(*this, "Close Session.......Failed ",
+        failSessionCall(failedResponse, *this, "Close Session.......Failed ",
                         "dbkro closeSession : erreur de fermeture de session. Cause : ");
     progress("Close Session .......Succeeded ");
 }
@@ -78,8 +82,9 @@ std::vector<std::string> dbkro::closeAllSessions()
 {
     _ns1__CloseAllSessions request;
     _ns1__CloseAllSessionsResponse response;
-    const TransientStorage failedResponse(m_soap, TransientStorage::ASuccess);
+    std::optional<TransientStorage> failedResponse(std::in_place, m_soap, TransientStorage::ASuccess);
     if (soap_call___ns2__CloseAllSessions(&m_soap, nullptr, nullptr, &request, &response) != SOAP_OK) {
+        failedResponse.reset();
         progress("CloseAllSessions ......Failed");
         throw dbkroException("dbkro closeAllSessions : erreur de fermetures des sessions. Cause : " +
                              get_soap_error());

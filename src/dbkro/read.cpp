@@ -9,6 +9,7 @@
 #include <kro/adopt.hpp>
 
 #include <memory>
+#include <new>
 
 namespace dbkro {
 namespace {
@@ -123,12 +124,23 @@ std::vector<Hopital*>* dbkro::getAllHospitals()
 {
     _ns1__GetAllHospitals request;
     _ns1__GetAllHospitalsResponse response;
-    if (soap_call___ns2__GetAllHospitals(&m_soap, nullptr, nullptr, &request, &response) != SOAP_OK)
-        throw dbkroException("dbkro getAllHopitals : erreur SOAP : " + get_soap_error());
+    constexpr const char* failed = "dbkro getAllHopitals : erreur SOAP : ";
+    // Freed before a message is made, when the call or its conversion fails: it may be what took the memory.
+    TransientStorage received(m_soap, TransientStorage::Everything);
+    if (soap_call___ns2__GetAllHospitals(&m_soap, nullptr, nullptr, &request, &response) != SOAP_OK) {
+        received.drop();
+        throw dbkroException(failed + get_soap_error());
+    }
     const auto convert = [](const ns1__WSHopital* record) {
         return new Hopital{record->HopitalID, detail::text(record->Nom), detail::text(record->Ville)};
     };
-    return convertAll<Hopital>(response.GetAllHospitalsResult, convert).release();
+    try {
+        return convertAll<Hopital>(response.GetAllHospitalsResult, convert).release();
+    } catch (const std::bad_alloc&) {
+        detail::outOfMemory(&m_soap);
+        received.drop();
+        throw dbkroException(failed + get_soap_error());
+    }
 }
 
 bool dbkro::patientExiste(kro::CPatient* patient)
@@ -160,6 +172,8 @@ int dbkro::CallWSGetPatientFromDB(std::string name, std::string firstname, std::
     request.FirstName = &firstname;
     request.Birthdate = &birthdate;
     _ns1__GetPatientFromDBResponse response;
+    // A failed response is freed before its caller makes the message: it may be what took the memory.
+    const TransientStorage failedResponse(m_soap, TransientStorage::ASuccess);
     const int status = soap_call___ns2__GetPatientFromDB(&m_soap, nullptr, nullptr, &request, &response);
     if (status == SOAP_OK) {
         progress("Getting Patient.......Succeeded ");

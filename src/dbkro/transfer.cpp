@@ -9,6 +9,8 @@
 #include <climits>
 #include <fstream>
 #include <iostream>
+#include <new>
+#include <optional>
 
 namespace dbkro {
 namespace {
@@ -44,7 +46,14 @@ void dbkro::upload(std::string relativePath, std::string localPath, unsigned int
     if (!file)
         throw dbkroException("dbkro upload : impossible d'ouvrir le fichier " + localPath);
 
-    std::vector<unsigned char> buffer(std::clamp(m_transferSize, 0, total));
+    std::vector<unsigned char> buffer;
+    try {
+        // The service chooses the chunk size, up to 2 GiB.
+        buffer.resize(std::clamp(m_transferSize, 0, total));
+    } catch (const std::bad_alloc&) {
+        throw dbkroException("dbkro upload : m\351moire insuffisante pour un bloc de " +
+                             std::to_string(m_transferSize) + " octets du fichier " + localPath);
+    }
     xsd__base64Binary chunk;
     chunk.__ptr = buffer.data();
     _ns1__UploadFile request;
@@ -60,11 +69,13 @@ void dbkro::upload(std::string relativePath, std::string localPath, unsigned int
             throw dbkroException("dbkro upload : impossible de lire le fichier " + localPath);
         request.bEnd = offset + chunk.__size == total;
 
-        const TransientStorage storage(m_soap);
+        std::optional<TransientStorage> storage(std::in_place, m_soap);
         _ns1__UploadFileResponse response;
-        if (soap_call___ns2__UploadFile(&m_soap, nullptr, nullptr, &request, &response) != SOAP_OK)
+        if (soap_call___ns2__UploadFile(&m_soap, nullptr, nullptr, &request, &response) != SOAP_OK) {
+            storage.reset();
             throw dbkroException("dbkro upload : erreur de transfert du fichier " + relativePath +
                                  ". Cause : " + get_soap_error());
+        }
         reportChunk(relativePath, offset);
     }
 }
@@ -94,9 +105,12 @@ void dbkro::download(std::string relativePath, std::string localPath, unsigned i
     request.sRelativeFilePath = &relativePath;
     _ns1__DownloadFileResponse response;
     do {
-        const TransientStorage storage(m_soap);
-        if (soap_call___ns2__DownloadFile(&m_soap, nullptr, nullptr, &request, &response) != SOAP_OK)
+        std::optional<TransientStorage> storage(std::in_place, m_soap);
+        if (soap_call___ns2__DownloadFile(&m_soap, nullptr, nullptr, &request, &response) != SOAP_OK) {
+            // Freed first: the chunk may be what took the memory that the message needs.
+            storage.reset();
             throw failedCall(get_soap_error());
+        }
         reportChunk(relativePath, request.iCurIndex);
 
         const xsd__base64Binary* chunk = response.DownloadFileResult;

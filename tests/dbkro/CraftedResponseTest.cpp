@@ -18,7 +18,7 @@ namespace {
 using testing::HasSubstr;
 
 constexpr long long memoryCap = 1LL << 30;
-/// Of DBKRO_MAX_RESPONSE, in the child; the responses that never end are longer.
+/// Of DBKRO_MAX_RESPONSE and DBKRO_MAX_CHUNK, in the child; the responses that never end are longer.
 constexpr const char* responseLimit = "8000000";
 
 [[maybe_unused]] long long residentBytes()
@@ -63,6 +63,7 @@ std::string readInChild(const crafted::Response& response, const support::TempFo
             std::_Exit(4);
         setenv("DBKRO_ENDPOINT", endpoint, 1);
         setenv("DBKRO_MAX_RESPONSE", responseLimit, 1);
+        setenv("DBKRO_MAX_CHUNK", responseLimit, 1);
         capMemory();
         std::string message;
         try {
@@ -121,8 +122,10 @@ TEST(CraftedResponse, EndsInAResultOrAClearFailureWithinItsMemory)
         {"pipelines nested 19 deep, each twice, of 65535 ports", latin1("trop d'opérateurs imbriqués")},
         {"pipelines nested 12 deep, each twice, of 1 port", refused + latin1("elle se déplie au-delà")},
         {"a pipeline of 65535 ports", refused + latin1("elle se déplie au-delà")},
-        {"a list of patients that never ends", "max message length exceeded"},
-        {"a chunk that never ends", "max message length exceeded"},
+        {"a list of patients that never ends", refused + latin1("elle dépasse ") + responseLimit +
+                                                   " octets, la longueur que permet DBKRO_MAX_RESPONSE"},
+        {"a chunk that never ends", refused + latin1("elle dépasse ") + responseLimit +
+                                        " octets, la longueur que permet DBKRO_MAX_CHUNK"},
         {"numbers that refer forward", ""},
         {"references to identifiers that never come", "missing id for ref"},
         {"one element of many attributes", refused + latin1("un de ses éléments porte trop d'attributs")},

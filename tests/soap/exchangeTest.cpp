@@ -1,4 +1,6 @@
 #include <soap/envelopes.hpp>
+
+#include <dbkro/soap/detail/hooks.hpp>
 #include <support/RawResponder.hpp>
 
 #include <gmock/gmock.h>
@@ -6,6 +8,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <tuple>
 
 namespace {
 
@@ -135,6 +138,24 @@ TEST(Exchange, AChunkedAnswerIsScannedAsTheRuntimeReadsIt)
         EXPECT_EQ(response.UIDExisteResult, error == SOAP_OK);
         soap_destroy(&context);
         soap_end(&context);
+    }
+}
+
+TEST(Exchange, AnEmptyLengthSettingIsTheBuiltInLimit)
+{
+    using dbkro::detail::Awaited;
+    for (const auto& [awaited, name, builtIn] :
+         {std::tuple(Awaited::Message, "DBKRO_MAX_RESPONSE", ULONG64{DEFAULT_MAX_RESPONSE}),
+          std::tuple(Awaited::Chunk, "DBKRO_MAX_CHUNK", ULONG64{DEFAULT_MAX_CHUNK})}) {
+        ULONG64 length = 1;
+        unsetenv(name);
+        EXPECT_TRUE(dbkro::detail::maxResponseLength(awaited, length));
+        EXPECT_EQ(length, builtIn) << name;
+        length = 1;
+        setenv(name, "", 1);
+        EXPECT_TRUE(dbkro::detail::maxResponseLength(awaited, length));
+        EXPECT_EQ(length, builtIn) << name;
+        unsetenv(name);
     }
 }
 

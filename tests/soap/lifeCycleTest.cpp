@@ -4,6 +4,15 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 // The last identifier of each run of the table, and the ones whose numbering differs from the generator's.
@@ -114,6 +123,136 @@ TEST(LifeCycle, TransientStorageDropsOneResponseOnly)
         ASSERT_EQ(call(soap_call___ns2__GetSession, context, session), SOAP_OK);
     }
     EXPECT_EQ(*session.GetSessionResult, "also kept");
+}
+
+std::size_t lengthOf(const soap_clist* objects)
+{
+    std::size_t size = 0;
+    for (; objects; objects = objects->next)
+        ++size;
+    return size;
+}
+
+TEST(LifeCycle, AFailedCallIsFreedUnlessEverythingIsKept)
+{
+    using dbkro::TransientStorage;
+    std::string acquisitions;
+    for (int i = 0; i < 50; ++i)
+        acquisitions += "<WSAcquisition><UID>u</UID></WSAcquisition>";
+    const std::string failing = "<WSAcquisition><Axe>x</Axe></WSAcquisition>";
+    MemoryContext context;
+    const auto objectsMadeBy = [&](TransientStorage::Keeps keeps, const std::string& last, bool dropped) {
+        const std::size_t before = lengthOf(context.clist);
+        {
+            TransientStorage storage(context, keeps);
+            context.answer(resultOf("GetAllAcquisitionsOfStudy", acquisitions + last));
+            _ns1__GetAllAcquisitionsOfStudyResponse response;
+            call(soap_call___ns2__GetAllAcquisitionsOfStudy, context, response);
+            if (dropped)
+                storage.drop();
+        }
+        return lengthOf(context.clist) - before;
+    };
+    // Only the new fault stays, with its code, reason and detail.
+    for (const auto& [keeps, dropped] :
+         {std::pair(TransientStorage::Nothing, false), std::pair(TransientStorage::ASuccess, false),
+          std::pair(TransientStorage::Everything, true)}) {
+        EXPECT_EQ(objectsMadeBy(keeps, failing, dropped), 4u) << keeps;
+        EXPECT_THAT(*soap_faultstring(&context), testing::HasSubstr("Axe"));
+    }
+    EXPECT_GT(objectsMadeBy(TransientStorage::Everything, failing, false), 50u);
+    EXPECT_EQ(objectsMadeBy(TransientStorage::Nothing, "", false), 0u);
+    EXPECT_GT(objectsMadeBy(TransientStorage::ASuccess, "", false), 50u);
+    EXPECT_EQ(objectsMadeBy(TransientStorage::ASuccess, "", true), 0u);
+}
+
+long long addressSpace()
+{
+    long long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    return pages * sysconf(_SC_PAGESIZE);
+}
+
+/// Takes every byte that the allocator can still give, chained through the blocks themselves. Returns the
+/// chain, for giveBack.
+void* takeAllMemory()
+{
+    const rlimit cap{static_cast<rlim_t>(addressSpace()), RLIM_INFINITY};
+    setrlimit(RLIMIT_AS, &cap);
+    void* chain = nullptr;
+    for (const std::size_t size : {1 << 20, 1 << 16, 1 << 12, 1 << 8, 1 << 4})
+        while (void* block = std::malloc(size)) {
+            *static_cast<void**>(block) = chain;
+            chain = block;
+        }
+    return chain;
+}
+
+void giveBack(void* chain)
+{
+    while (chain) {
+        void* next = *static_cast<void**>(chain);
+        std::free(chain);
+        chain = next;
+    }
+}
+
+/// In a child process, which ends with 0 when `check` returns true.
+bool holdsInChild(const std::function<bool()>& check)
+{
+    const pid_t child = fork();
+    if (child == 0)
+        std::_Exit(check() ? 0 : 1);
+    int status = -1;
+    waitpid(child, &status, 0);
+
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(LifeCycle, AFailureIsToldEvenWhenNoMemoryIsLeft)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer reserves more address space than any cap leaves";
+#endif
+    const char* const outOfMemory = "m\351moire insuffisante : l'appel au service a \351t\351 abandonn\351";
+    const std::string reason(200, 'r');
+    const std::string fault =
+        envelope("<e:Fault><e:Code><e:Value>e:Receiver</e:Value></e:Code><e:Reason><e:Text>" + reason +
+                 "</e:Text></e:Reason></e:Fault>");
+    // Reading: the runtime cannot make the response, nor a fault for it.
+    EXPECT_TRUE(holdsInChild([&] {
+        MemoryContext context(fault);
+        _ns1__CloseSessionResponse first;
+        call(soap_call___ns2__CloseSession, context, first);
+        context.answer(fault);
+        context.sent.reserve(1 << 16); // The request goes out.
+        int error = SOAP_OK;
+        void* taken = takeAllMemory();
+        {
+            const dbkro::TransientStorage storage(context);
+            _ns1__CloseSessionResponse response;
+            error = call(soap_call___ns2__CloseSession, context, response);
+        }
+        const bool told = error == SOAP_EOM && std::strcmp(*soap_faultstring(&context), outOfMemory) == 0;
+        giveBack(taken);
+        return told;
+    }));
+    // Keeping the fault of a response that is read: its text cannot be copied.
+    EXPECT_TRUE(holdsInChild([&] {
+        MemoryContext context(fault);
+        void* taken = nullptr;
+        {
+            const dbkro::TransientStorage storage(context);
+            _ns1__CloseSessionResponse response;
+            if (call(soap_call___ns2__CloseSession, context, response) != SOAP_SVR_FAULT)
+                return false;
+            taken = takeAllMemory();
+        }
+        const bool told =
+            context.error == SOAP_EOM && std::strcmp(*soap_faultstring(&context), outOfMemory) == 0;
+        giveBack(taken);
+        return told;
+    }));
 }
 
 } // namespace

@@ -2,9 +2,12 @@
 
 #include <dbkro/dbkro.hpp>
 #include <dbkro/soap/TransientStorage.hpp>
+#include <dbkro/soap/detail/hooks.hpp>
 #include <dbkro/wrappers/detail/fields.hpp>
 
 #include <iostream>
+#include <new>
+#include <optional>
 
 namespace dbkro {
 
@@ -58,14 +61,21 @@ public:
         throw dbkroException(message);
     }
 
-    /// The result of `steps`; a dbkroException of theirs fails the session with `prefix` before its text.
+    /// The result of `steps`; a dbkroException of theirs fails the session with `prefix` before its text, and
+    /// so does memory that runs out, once what the steps received is freed.
     template <class Steps>
     auto run(const char* prefix, Steps steps, const char* lineOnceClosed = nullptr)
     {
+        TransientStorage received(m_client.m_soap, TransientStorage::Everything);
         try {
             return steps();
         } catch (const dbkroException& error) {
             fail(std::string(prefix) + error.what(), lineOnceClosed);
+        } catch (const std::bad_alloc&) {
+            // What the steps received is what took the memory: it goes before anything else is made.
+            detail::outOfMemory(&m_client.m_soap);
+            received.drop();
+            fail(prefix + m_client.get_soap_error(), lineOnceClosed);
         }
     }
 
@@ -86,8 +96,11 @@ public:
     {
         request.sSessionId = &m_client.m_sessionId;
         Response response;
-        const TransientStorage failedResponse(m_client.m_soap, TransientStorage::ASuccess);
+        std::optional<TransientStorage> failedResponse(std::in_place, m_client.m_soap,
+                                                       TransientStorage::ASuccess);
         if (stub(&m_client.m_soap, nullptr, nullptr, &request, &response) != SOAP_OK) {
+            // Freed before the message is made: the response may be what took the memory.
+            failedResponse.reset();
             progress(lines.failure);
             // Taken before the session closes: the next call resets the context's fault.
             throw dbkroException(m_client.get_soap_error());

@@ -2,6 +2,7 @@
 
 #include <dbkro/soap/detail/hooks.hpp>
 
+#include <new>
 #include <optional>
 #include <string>
 #include <utility>
@@ -54,12 +55,17 @@ TransientStorage::TransientStorage(soap& context, Keeps keeps)
 TransientStorage::~TransientStorage()
 {
     const bool failed = m_context.error != SOAP_OK;
-    if (failed || m_keeps == Nothing)
+    if (m_keeps == Nothing || (failed && m_keeps == ASuccess))
         dropNewer();
 
     joinLists(&m_context.clist, m_olderObjects, [](soap_clist* object) { return &object->next; });
     // Each link of this list is a pointer to the next.
     joinLists(&m_context.alist, m_olderBlocks, [](void* block) { return static_cast<void**>(block); });
+}
+
+void TransientStorage::drop()
+{
+    dropNewer();
 }
 
 void TransientStorage::dropNewer()
@@ -68,10 +74,16 @@ void TransientStorage::dropNewer()
     std::optional<std::string> code;
     std::optional<std::string> text;
     std::optional<std::string> detail;
+    bool copied = true;
     if (failed && m_context.fault) {
-        code = copyOf(*soap_faultcode(&m_context));
-        text = copyOf(*soap_faultstring(&m_context));
-        detail = copyOf(*soap_faultdetail(&m_context));
+        try {
+            code = copyOf(*soap_faultcode(&m_context));
+            text = copyOf(*soap_faultstring(&m_context));
+            detail = copyOf(*soap_faultdetail(&m_context));
+        } catch (const std::bad_alloc&) {
+            // What the fault said is lost with the response that held it.
+            copied = false;
+        }
     }
     const bool echoesHeader = m_context.header != nullptr;
     soap_destroy(&m_context);
@@ -82,7 +94,9 @@ void TransientStorage::dropNewer()
     m_context.userid = m_userid;
     m_context.passwd = m_passwd;
     m_context.bearer = m_bearer;
-    if (code || text || detail) {
+    if (!copied) {
+        detail::outOfMemory(&m_context);
+    } else if (code || text || detail) {
         restore(m_context, soap_faultcode(&m_context), code);
         restore(m_context, soap_faultstring(&m_context), text);
         restore(m_context, soap_faultdetail(&m_context), detail);

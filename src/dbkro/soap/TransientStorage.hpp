@@ -8,16 +8,20 @@ namespace dbkro {
 /// a call, it drops that one response while records read earlier stay valid.
 ///
 /// After a failed call the fault's code, text and literal detail stay readable, in a new fault. With
-/// `KeepsASuccess`, the response of a call that succeeded is kept instead, for as long as the context keeps
-/// it. The context must outlive this object.
+/// `ASuccess`, the response of a call that succeeded is kept instead, for as long as the context keeps it;
+/// with `Everything`, whatever the calls ended in, until `drop` says otherwise. The context must outlive this
+/// object.
 class TransientStorage {
 public:
-    enum Keeps { Nothing, ASuccess };
+    enum Keeps { Nothing, ASuccess, Everything };
 
     explicit TransientStorage(soap& context, Keeps keeps = Nothing);
     ~TransientStorage();
     TransientStorage(const TransientStorage&) = delete;
     TransientStorage& operator=(const TransientStorage&) = delete;
+
+    /// Frees at once what the context allocated since this object was made, as for a failed call.
+    void drop();
 
 private:
     void dropNewer();

@@ -110,11 +110,11 @@ const char* endpointOr(const char* builtIn)
     return endpoint && *endpoint ? endpoint : builtIn;
 }
 
-void beginCall(soap* context)
+int beginCall(soap* context, Awaited awaited)
 {
     configure(context);
-    limitResponse(context);
     soap_begin(context);
+    return limitResponse(context, awaited);
 }
 
 int beginServing(soap* context)
@@ -177,7 +177,7 @@ int receiveFault(soap* context)
 
 int describeFailure(soap* context)
 {
-    if (refuseMarkup(context))
+    if (refuseMarkup(context) || refuseLength(context))
         return context->error;
     const int error = context->error;
     if (error != SOAP_SVR_FAULT && error != SOAP_CLI_FAULT && error != SOAP_FAULT)

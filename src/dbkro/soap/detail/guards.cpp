@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <new>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -724,35 +726,101 @@ int endWithReferences(soap* context)
     return error ? error : soap_end_recv(context);
 }
 
+/// The limit in force for the response that `context` reads.
+struct Limit {
+    const soap* context = nullptr;
+    Awaited awaited = Awaited::Message;
+};
+thread_local Limit limit;
+
+/// What each context received through before its first call, which a copy of it lacks. Made as the library
+/// loads, so that a call needs no memory to find them but for a context that it has not seen.
+std::unordered_map<const soap*, decltype(soap::frecv)> receivers;
+std::mutex receiversMutex;
+const auto plainReceive = [] {
+    const soap plain;
+    return plain.frecv;
+}();
+
 } // namespace
 
-ULONG64 maxResponseLength()
+const char* lengthSetting(Awaited awaited)
 {
-    if (const char* setting = std::getenv("DBKRO_MAX_RESPONSE"); setting && *setting) {
-        char* end = nullptr;
-        errno = 0;
-        const unsigned long long length = std::strtoull(setting, &end, 10);
-        if (!*end && errno == 0)
-            return length;
-    }
-    return DBKRO_DEFAULT_MAX_RESPONSE;
+    return awaited == Awaited::Chunk ? "DBKRO_MAX_CHUNK" : "DBKRO_MAX_RESPONSE";
 }
 
-void limitResponse(soap* context)
+bool maxResponseLength(Awaited awaited, ULONG64& length)
 {
-    context->recv_maxlength = maxResponseLength();
+    const char* setting = std::getenv(lengthSetting(awaited));
+    if (!setting || !*setting) {
+        length = awaited == Awaited::Chunk ? DBKRO_DEFAULT_MAX_CHUNK : DBKRO_DEFAULT_MAX_RESPONSE;
+        return true;
+    }
+    // Digits only: strtoull would also take a sign, blanks and a number in hexadecimal, and turn "-5" into
+    // a limit that is no limit at all.
+    ULONG64 read = 0;
+    for (const char* digit = setting; *digit; ++digit) {
+        const unsigned value = static_cast<unsigned char>(*digit) - '0';
+        if (value > 9 || read > (~ULONG64{0} - value) / 10)
+            return false;
+        read = read * 10 + value;
+    }
+    length = read;
+    return true;
+}
+
+int limitResponse(soap* context, Awaited awaited)
+{
+    copies = Copies{};
+    limit = Limit{};
+    ULONG64 length = 0;
+    if (!maxResponseLength(awaited, length)) {
+        // The value is shown as it is, cut short if it is long; the context's own buffer needs no memory.
+        std::snprintf(context->msgbuf, sizeof context->msgbuf,
+                      "%s vaut \"%.200s\", qui n'est pas un nombre d'octets : seuls des chiffres d\351cimaux "
+                      "y sont permis",
+                      lengthSetting(awaited), std::getenv(lengthSetting(awaited)));
+        return soap_set_sender_error(context, context->msgbuf, nullptr, SOAP_FAULT);
+    }
+    decltype(soap::frecv) receive = plainReceive;
+    {
+        const std::lock_guard lock(receiversMutex);
+        try {
+            if (context->frecv != receiveCounted)
+                receivers[context] = context->frecv;
+        } catch (const std::bad_alloc&) {
+            return outOfMemory(context);
+        }
+        if (const auto known = receivers.find(context); known != receivers.end())
+            receive = known->second;
+    }
+    context->recv_maxlength = length;
     copies = Copies{context};
-    // What the context received through before the first call, which a copy of it lacks.
-    static thread_local std::unordered_map<const soap*, decltype(soap::frecv)> receivers;
-    static const auto plainReceive = [] {
-        const soap plain;
-        return plain.frecv;
-    }();
-    if (context->frecv != receiveCounted)
-        receivers[context] = context->frecv;
-    const auto known = receivers.find(context);
-    markup = Markup{context, known != receivers.end() ? known->second : plainReceive};
+    limit = Limit{context, awaited};
+    markup = Markup{context, receive};
     context->frecv = receiveCounted;
+    return SOAP_OK;
+}
+
+int outOfMemory(soap* context)
+{
+    return soap_set_receiver_error(
+        context, "m\351moire insuffisante : l'appel au service a \351t\351 abandonn\351", nullptr, SOAP_EOM);
+}
+
+int refuseLength(soap* context)
+{
+    if (context->error != SOAP_EOM && context->error != SOAP_EOF)
+        return SOAP_OK;
+    // The runtime stops a response at its limit with SOAP_EOM, which a reader may then meet as the end of
+    // the input.
+    if (limit.context != context || !context->recv_maxlength || context->count <= context->recv_maxlength)
+        return context->error == SOAP_EOM ? outOfMemory(context) : SOAP_OK;
+    // The runtime's own text says neither how long nor what to set.
+    std::snprintf(context->msgbuf, sizeof context->msgbuf,
+                  "r\351ponse refus\351e : elle d\351passe %llu octets, la longueur que permet %s",
+                  static_cast<unsigned long long>(context->recv_maxlength), lengthSetting(limit.awaited));
+    return soap_set_receiver_error(context, context->msgbuf, nullptr, SOAP_EOM);
 }
 
 bool mayAllocate(soap* context, std::size_t size)

@@ -3,6 +3,7 @@
 #include <dbkro/soap/Messages.hpp>
 
 #include <cstring>
+#include <new>
 
 /// What the generated code calls once generator/generate.cmake has edited it.
 namespace dbkro::detail {
@@ -10,8 +11,12 @@ namespace dbkro::detail {
 /// DBKRO_ENDPOINT when it is set and not empty.
 const char* endpointOr(const char* builtIn);
 
-/// `soap_begin` and `soap_begin_serve`, with the settings that every exchange needs.
-void beginCall(soap* context);
+/// What a call waits for: the chunk of a download, whose length the service chooses, or any other response.
+enum class Awaited { Message, Chunk };
+
+/// `soap_begin` and `soap_begin_serve`, with the settings that every exchange needs. A call fails at once,
+/// with a fault that names the setting, when the limit of its response is set to something unreadable.
+int beginCall(soap* context, Awaited awaited);
 int beginServing(soap* context);
 
 /// `soap_envelope_begin_in` for a response, which must be a SOAP 1.2 envelope.
@@ -29,7 +34,8 @@ int closeElement(soap* context, const char* tag);
 /// there is one. Never returns 0.
 int receiveFault(soap* context);
 
-/// Gives a failure that is not the service's fault the runtime's text. Returns the error code.
+/// Gives a failure that is not the service's fault the runtime's text, or the client's own for a response
+/// longer than its limit and for memory that ran out. Returns the error code.
 int describeFailure(soap* context);
 
 /// `soap_getbase64` and `soap_putbase64`, by whole buffers instead of by characters.
@@ -58,12 +64,36 @@ inline bool mayBe(const soap* context, const char* name)
 /// identifier is taken or awaited under another type. Sets the error if so.
 bool idClashes(soap* context, const char* tag, int typeId);
 
-/// DBKRO_MAX_RESPONSE when it is a number, else the built-in limit; 0 means none.
-ULONG64 maxResponseLength();
+/// The setting that limits the length of an `awaited` response: DBKRO_MAX_CHUNK for a chunk,
+/// DBKRO_MAX_RESPONSE for any other.
+const char* lengthSetting(Awaited awaited);
+
+/// Into `length`, the most bytes that an `awaited` response may have: its setting when it is set and not
+/// empty, else the built-in limit; 0 means none. False, with `length` unchanged, when the setting is not a
+/// plain decimal number that fits.
+bool maxResponseLength(Awaited awaited, ULONG64& length);
 
 /// Prepares the budget of the next response, which may not be longer than maxResponseLength, whose
-/// elements may not carry many attributes, and which may not hold many identifiers and references.
-void limitResponse(soap* context);
+/// elements may not carry many attributes, and which may not hold many identifiers and references. With an
+/// unreadable setting, gives the context a fault that names it and its value, and returns its error code.
+int limitResponse(soap* context, Awaited awaited);
+
+/// Gives a call that ran out of memory the fault that says so, which takes no memory itself. Returns
+/// SOAP_EOM.
+int outOfMemory(soap* context);
+
+/// The reader of a response, through which memory that runs out while it is read ends the call like any
+/// other failure: the runtime reports it, but the containers of the response throw.
+template <class Response>
+int receive(soap* context, int (*reader)(soap*, Response*), Response* response)
+{
+    try {
+        return reader(context, response);
+    } catch (const std::bad_alloc&) {
+        soap_closesock(context);
+        return outOfMemory(context);
+    }
+}
 
 /// Whether the response that `context` reads may make one more object of `size` bytes. Its objects may take
 /// only so much per byte received: a dense run of small records costs far more than its length.
@@ -73,6 +103,10 @@ bool mayAllocate(soap* context, std::size_t size);
 /// identifiers and references, or because it made too many objects, gives it a fault that says so. Returns
 /// the error code.
 int refuseMarkup(soap* context);
+
+/// When the response just failed because it passed the limit of its length, or because memory ran out,
+/// gives it the fault that says so. Returns the error code; 0 for any other failure.
+int refuseLength(soap* context);
 
 /// How much the references of a response of `received` bytes may copy, and its conversion may unfold.
 ULONG64 unfoldingBudget(ULONG64 received);

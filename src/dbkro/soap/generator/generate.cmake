@@ -82,6 +82,8 @@ replace("\tif (soap_outliteral(soap, \"-item\", (char*const*)&a->xsd__anyType::_
 # Defined in ../detail instead.
 remove_functions(soap_out_std__string soap_out_string soap_in_int soap_in_unsignedInt soap_in_double
     soap_in_dateTime soap_in_bool soap_getindependent)
+# The fault's accessors, which must find a place for a text even when memory has run out.
+remove_functions(soap_fault soap_faultcode soap_faultsubcode soap_faultstring soap_faultdetail)
 # The generated reader would go on after a refused character, and lose the error.
 replace("a->__ptr = soap_getbase64(soap, &a->__size, 0);"
     "if (!(a->__ptr = dbkro::detail::readBase64(soap, &a->__size)))\n\t\t\treturn NULL;" 1)
@@ -140,11 +142,17 @@ open(soapClient.cpp)
 replace("#include \"soapH.h\"" "${with_hooks}" 1)
 replace("soap_endpoint = \"${DEFAULT_ENDPOINT}\";"
     "soap_endpoint = dbkro::detail::endpointOr(\"${DEFAULT_ENDPOINT}\");" 46)
-replace("\tsoap_begin(soap);" "\tdbkro::detail::beginCall(soap);" 46)
+# A chunk of a download may be far longer than any other response.
+replace("DownloadFile = ns1__DownloadFile;\n\tsoap_begin(soap);"
+    "DownloadFile = ns1__DownloadFile;\n\tif (dbkro::detail::beginCall(soap, dbkro::detail::Awaited::Chunk))\n\t\treturn soap->error;" 2)
+replace("\tsoap_begin(soap);"
+    "\tif (dbkro::detail::beginCall(soap, dbkro::detail::Awaited::Message))\n\t\treturn soap->error;" 44)
 replace("soap_envelope_begin_in(soap)" "dbkro::detail::openEnvelope(soap)" 46)
 replace("soap_end_recv(soap))" "dbkro::detail::endReceiving(soap))" 46)
 replace("soap_recv_fault(soap, 0)" "dbkro::detail::receiveFault(soap)" 46)
 replace_regex("(\\|\\| soap_recv___ns[^\n]*\n\t\treturn )soap->error" "\\1dbkro::detail::describeFailure(soap)" 46)
+replace_regex("\\|\\| (soap_recv___ns[23]__[A-Za-z0-9]+)\\(soap, ([A-Za-z0-9_]+)\\)\\)"
+    "|| dbkro::detail::receive(soap, \\1, \\2))" 46)
 save()
 
 # Both bindings carry the same elements, so a server needs the first one only.
