@@ -1,9 +1,11 @@
 #include <dbkro/MtomClass.hpp>
+#include <dbkro/soap/detail/hooks.hpp>
 #include <kro/terminalText.hpp>
 
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <sstream>
 #include <vector>
 
@@ -64,7 +66,18 @@ xsd__base64Binary* MtomClass::Download(std::string* source, std::string* second,
 
     std::cout << "transfering file.......Succeeded " << std::endl;
     if (const xsd__base64Binary* chunk = response.DownloadFileResult; chunk && chunk->__ptr) {
-        result->bytes.assign(chunk->__ptr, chunk->__ptr + chunk->__size);
+        try {
+            result->bytes.assign(chunk->__ptr, chunk->__ptr + chunk->__size);
+        } catch (const std::bad_alloc&) {
+            // The copy did not fit beside the chunk: the chunk goes first, so that telling the failure finds
+            // memory.
+            soap_destroy(&context);
+            soap_end(&context);
+            detail::outOfMemory(&context);
+            printFault(context);
+            std::cout << "Transfering Data.......Failed " << std::endl;
+            return result.release();
+        }
         result->__ptr = result->bytes.data();
         result->__size = chunk->__size;
     }

@@ -1,8 +1,9 @@
 // A list of patients that never ends, read with the built-in limit by a client in a child process whose
 // address space is capped: whether memory or the limit runs out first, the call ends in its message with the
-// session closed, and the process lives on.
+// session closed, and the process lives on. So does a single chunk whose copy finds no room.
 #include "ClientFixture.hpp"
 
+#include <dbkro/MtomClass.hpp>
 #include <support/CraftedResponses.hpp>
 
 #include <atomic>
@@ -28,7 +29,8 @@ using testing::HasSubstr;
 /// 200,000 sessions.
 class EndlessList {
 public:
-    static constexpr int endless = 2048; ///< About 8 GB, far beyond any limit.
+    static constexpr int endless = 2048;               ///< About 8 GB, far beyond any limit.
+    static constexpr std::size_t chunkBytes = 3 << 24; ///< Of the one chunk that DownloadFile gives.
 
     explicit EndlessList(int thousands) : m_thousands(thousands)
     {
@@ -87,7 +89,12 @@ private:
             const auto sent = [&](const std::string& bytes) {
                 return send(connection, bytes.data(), bytes.size(), MSG_NOSIGNAL) == ssize_t(bytes.size());
             };
-            if (operation == "GetAllPatients" || operation == "CloseAllSessions") {
+            if (operation == "DownloadFile") {
+                // Zeros: "AAAA" is three of them.
+                const std::string envelope = crafted::envelope(
+                    namespaceUri, crafted::result(operation, crafted::repeated("AAAA", chunkBytes / 3)));
+                sent(crafted::http(envelope, false));
+            } else if (operation == "GetAllPatients" || operation == "CloseAllSessions") {
                 const std::string envelope = crafted::envelope(namespaceUri, crafted::result(operation, "@"));
                 sent(crafted::http(envelope.substr(0, envelope.find('@')), true));
                 int count = 0;
@@ -151,16 +158,25 @@ void capAddressSpace(long long room)
 /// converts next.
 class CapOnceRead : public std::streambuf {
 public:
-    explicit CapOnceRead(long long room) : m_room(room) { m_line.reserve(256); }
+    CapOnceRead(long long room, const char* line) : m_room(room), m_watched(line)
+    {
+        m_line.reserve(256);
+        m_seen.reserve(1024);
+    }
+
+    /// What was written, as far as the room that it was given at the start.
+    const std::string& seen() const { return m_seen; }
 
 private:
     int overflow(int character) override
     {
+        if (m_seen.size() < m_seen.capacity())
+            m_seen += static_cast<char>(character);
         if (character != '\n') {
             if (m_line.size() < m_line.capacity())
                 m_line += static_cast<char>(character);
         } else {
-            if (m_line.find("Getting all patients") != std::string::npos)
+            if (m_line.find(m_watched) != std::string::npos)
                 capAddressSpace(m_room);
             m_line.clear();
         }
@@ -168,7 +184,9 @@ private:
     }
 
     long long m_room;
+    const char* m_watched;
     std::string m_line;
+    std::string m_seen;
 };
 
 /// Whether `bytes` more can be had in blocks of 64 KiB, which the allocator takes from what has been freed.
@@ -202,7 +220,7 @@ Ending listInChild(long long room, int thousands = EndlessList::endless, bool on
             std::_Exit(4);
         setenv("DBKRO_ENDPOINT", endpoint, 1);
         unsetenv("DBKRO_MAX_RESPONSE");
-        CapOnceRead capping(room);
+        CapOnceRead capping(room, "Getting all patients");
         if (onceRead)
             std::cout.rdbuf(&capping);
         else
@@ -302,6 +320,64 @@ TEST(EndlessResponse, MemoryThatRunsOutOutsideASessionEndsTheCallToo)
         listInChild(64LL << 20, EndlessList::endless, false, true).message,
         latin1("dbkro closeAllSessions : erreur de fermetures des sessions. Cause : mémoire insuffisante : "
                "l'appel au service a été abandonné"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(EndlessResponse, AChunkWhoseCopyFindsNoMemoryFailsAsAnyOtherCopy)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer reserves more address space than any cap leaves";
+#endif
+    int endpointPipe[2];
+    int outputPipe[2];
+    ASSERT_EQ(pipe(endpointPipe) | pipe(outputPipe), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        char endpoint[256] = {};
+        if (read(endpointPipe[0], endpoint, sizeof endpoint - 1) <= 0)
+            std::_Exit(4);
+        setenv("DBKRO_ENDPOINT", endpoint, 1);
+        std::string source = "big";
+        std::string target = "copy";
+        std::string output;
+        output.reserve(1024);
+        {
+            // The chunk is read whole; its copy then has less room than it needs.
+            CapOnceRead capping(16LL << 20, "transfering file");
+            std::streambuf* const standard = std::cout.rdbuf(&capping);
+            std::unique_ptr<xsd__base64Binary> data;
+            try {
+                data.reset(dbkro::MtomClass::Download(&source, nullptr, &target, nullptr));
+                output = data->__size == 0 ? "empty" : "copied";
+            } catch (const std::exception& error) {
+                output = std::string("exception: ") + error.what();
+            }
+            std::cout.rdbuf(standard);
+            output += ", " + capping.seen();
+        }
+        const bool written = write(outputPipe[1], output.data(), output.size()) == ssize_t(output.size());
+        std::_Exit(written ? 0 : 5);
+    }
+    close(outputPipe[1]);
+    std::string output;
+    {
+        const EndlessList service(0);
+        const std::string endpoint = service.endpoint();
+        EXPECT_EQ(write(endpointPipe[1], endpoint.data(), endpoint.size()), ssize_t(endpoint.size()));
+        char block[4096];
+        for (ssize_t count; (count = read(outputPipe[0], block, sizeof block)) > 0;)
+            output.append(block, count);
+        EXPECT_EQ(joined(service.operations()), "DownloadFile") << "nothing is uploaded";
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    for (const int end : {endpointPipe[0], endpointPipe[1], outputPipe[0]})
+        close(end);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(output, "empty, transfering file.......Succeeded \nTransfering Data.......Failed \n");
 }
 
 } // namespace
