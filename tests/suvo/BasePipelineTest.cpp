@@ -117,6 +117,23 @@ TEST_F(Pipeline, KeepsItsOperatorsInOrderAndNeverItself)
     EXPECT_EQ(runsOfUpdate(y), (Names{"Z", "Y"}));
 }
 
+TEST_F(Pipeline, ForgetsAPipelineThatHeldItOnceThatOneIsGone)
+{
+    {
+        const auto holder = pipelineFedBy({});
+        holder->registerOperator(q);
+    }
+    // The check that a pipeline never contains itself looks up through every pipeline that holds Q, for as
+    // long as it finds levels below the one that Q takes in.
+    const auto inner = pipelineFedBy({});
+    const auto innermost = pipelineFedBy({});
+    inner->registerOperator(innermost);
+    innermost->registerOperator(pipelineFedBy({}));
+    q->registerOperator(inner);
+    EXPECT_THROW(innermost->registerOperator(p), std::invalid_argument);
+    EXPECT_EQ(q->getParent(), nullptr);
+}
+
 TEST_F(Pipeline, RemovingAPortDisconnectsItsReaders)
 {
     p->removePort(out(q));
