@@ -58,11 +58,13 @@ xsd__base64Binary* MtomClass::Download(std::string* source, std::string* second,
     _ns1__DownloadFile request;
     request.sRelativeFilePath = source;
     _ns1__DownloadFileResponse response;
-    if (soap_call___ns2__DownloadFile(&context, nullptr, nullptr, &request, &response) != SOAP_OK) {
+    const auto failed = [&] {
         printFault(context);
         std::cout << "Transfering Data.......Failed " << std::endl;
         return result.release();
-    }
+    };
+    if (soap_call___ns2__DownloadFile(&context, nullptr, nullptr, &request, &response) != SOAP_OK)
+        return failed();
 
     std::cout << "transfering file.......Succeeded " << std::endl;
     if (const xsd__base64Binary* chunk = response.DownloadFileResult; chunk && chunk->__ptr) {
@@ -74,9 +76,7 @@ xsd__base64Binary* MtomClass::Download(std::string* source, std::string* second,
             soap_destroy(&context);
             soap_end(&context);
             detail::outOfMemory(&context);
-            printFault(context);
-            std::cout << "Transfering Data.......Failed " << std::endl;
-            return result.release();
+            return failed();
         }
         result->__ptr = result->bytes.data();
         result->__size = chunk->__size;

@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <sstream>
 
 namespace dbkro {
@@ -24,10 +23,10 @@ std::string withoutIdentifier(std::string text, const std::string& sessionId)
 }
 
 /// Frees the failed response first: it may be what took the memory that the message needs.
-[[noreturn]] void failSessionCall(std::optional<TransientStorage>& response, dbkro& client, const char* line,
+[[noreturn]] void failSessionCall(TransientStorage& response, dbkro& client, const char* line,
                                   const char* prefix)
 {
-    response.reset();
+    response.drop();
     const std::string cause = client.get_soap_error();
     progress(line);
     client.getLastError();
@@ -51,7 +50,7 @@ std::string dbkro::openSession(bool bCreateTransaction)
     _ns1__GetSession request;
     request.bCreateTransaction = bCreateTransaction;
     _ns1__GetSessionResponse response;
-    std::optional<TransientStorage> failedResponse(std::in_place, m_soap, TransientStorage::ASuccess);
+    TransientStorage failedResponse(m_soap, TransientStorage::ASuccess);
     int status = soap_call___ns2__GetSession(&m_soap, nullptr, nullptr, &request, &response);
     if (status == SOAP_OK && (!response.GetSessionResult || response.GetSessionResult->empty()))
         status = soap_receiver_fault(&m_soap, "le service n'a pas fourni d'identifiant de session", nullptr);
@@ -71,7 +70,7 @@ void dbkro::closeSession(bool bTransactionOK)
     request.sSessionId = &m_sessionId;
     request.bTransactionOK = bTransactionOK;
     _ns1__CloseSessionResponse response;
-    std::optional<TransientStorage> failedResponse(std::in_place, m_soap, TransientStorage::ASuccess);
+    TransientStorage failedResponse(m_soap, TransientStorage::ASuccess);
     if (soap_call___ns2__CloseSession(&m_soap, nullptr, nullptr, &request, &response) != SOAP_OK)
         failSessionCall(failedResponse, *this, "Close Session.......Failed ",
                         "dbkro closeSession : erreur de fermeture de session. Cause : ");
@@ -82,9 +81,9 @@ std::vector<std::string> dbkro::closeAllSessions()
 {
     _ns1__CloseAllSessions request;
     _ns1__CloseAllSessionsResponse response;
-    std::optional<TransientStorage> failedResponse(std::in_place, m_soap, TransientStorage::ASuccess);
+    TransientStorage failedResponse(m_soap, TransientStorage::ASuccess);
     if (soap_call___ns2__CloseAllSessions(&m_soap, nullptr, nullptr, &request, &response) != SOAP_OK) {
-        failedResponse.reset();
+        failedResponse.drop();
         progress("CloseAllSessions ......Failed");
         throw dbkroException("dbkro closeAllSessions : erreur de fermetures des sessions. Cause : " +
                              get_soap_error());

@@ -266,9 +266,9 @@ void dbkro::updateDB(ns1__WSPatient* patient, bool bDeleteAcqs, std::vector<unsi
     request.bDeleteAcqs = bDeleteAcqs;
     request.arUIDs = &identifiers;
     _ns1__UpdateDBResponse response;
-    std::optional<TransientStorage> failedResponse(std::in_place, m_soap, TransientStorage::ASuccess);
+    TransientStorage failedResponse(m_soap, TransientStorage::ASuccess);
     if (soap_call___ns2__UpdateDB(&m_soap, nullptr, nullptr, &request, &response) != SOAP_OK) {
-        failedResponse.reset();
+        failedResponse.drop();
         throw dbkroException("Impossible d'updater la DB. Cause : " + get_soap_error());
     }
     progress("update DB.......Succeeded ");
@@ -281,10 +281,10 @@ void dbkro::deleteAcqDataFiles(unsigned int laboID, std::string hospital)
     request.ui32UID = laboID;
     request.sHopital = &hospital;
     _ns1__DeleteAcquisitionDataFromDBResponse response;
-    std::optional<TransientStorage> failedResponse(std::in_place, m_soap, TransientStorage::ASuccess);
+    TransientStorage failedResponse(m_soap, TransientStorage::ASuccess);
     if (soap_call___ns2__DeleteAcquisitionDataFromDB(&m_soap, nullptr, nullptr, &request, &response) !=
         SOAP_OK) {
-        failedResponse.reset();
+        failedResponse.drop();
         progress("deleteAcqDataFiles.......Failed ");
         throw dbkroException("dbkro deleteAcqDataFiles : erreur SOAP : " + get_soap_error());
     }

@@ -4,13 +4,13 @@
 #include "ScriptedService.hpp"
 
 #include <support/CraftedResponses.hpp>
+#include <support/ForkedCall.hpp>
 #include <support/TempFolder.hpp>
 
 #include <fstream>
 #include <thread>
 
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -51,17 +51,7 @@ void capMemory()
 /// The message of the dbkroException, empty when there was none, or the way in which the child ended.
 std::string readInChild(const crafted::Response& response, const support::TempFolder& root)
 {
-    int endpointPipe[2];
-    int messagePipe[2];
-    EXPECT_EQ(pipe(endpointPipe) | pipe(messagePipe), 0);
-    // Forked before the service's thread starts: a thread may hold a lock that the child would never see
-    // released.
-    const pid_t child = fork();
-    if (child == 0) {
-        char endpoint[256] = {};
-        if (read(endpointPipe[0], endpoint, sizeof endpoint - 1) <= 0)
-            std::_Exit(4);
-        setenv("DBKRO_ENDPOINT", endpoint, 1);
+    support::ForkedCall child([&] {
         setenv("DBKRO_MAX_RESPONSE", responseLimit, 1);
         setenv("DBKRO_MAX_CHUNK", responseLimit, 1);
         capMemory();
@@ -75,10 +65,8 @@ std::string readInChild(const crafted::Response& response, const support::TempFo
         } catch (const std::exception& error) {
             message = std::string("another exception: ") + error.what();
         }
-        const bool written = write(messagePipe[1], message.data(), message.size()) == ssize_t(message.size());
-        std::_Exit(written ? 0 : 5);
-    }
-    close(messagePipe[1]);
+        return message;
+    });
     const std::string namespaceUri = DBKRO_SERVICE_NAMESPACE;
     ScriptedService service([&](const std::string& request) {
         const auto has = [&](const std::string& text) { return request.find(text) != std::string::npos; };
@@ -95,18 +83,9 @@ std::string readInChild(const crafted::Response& response, const support::TempFo
         const std::string operation = request.substr(begin, request.find_first_of(" />", begin) - begin);
         return RawResponder::http(crafted::envelope(namespaceUri, crafted::element(operation + "Response")));
     });
-    const std::string endpoint = service.endpoint();
-    EXPECT_EQ(write(endpointPipe[1], endpoint.data(), endpoint.size()), ssize_t(endpoint.size()));
-    std::string message;
-    char block[4096];
-    for (ssize_t count; (count = read(messagePipe[0], block, sizeof block)) > 0;)
-        message.append(block, count);
-    int status = 0;
-    waitpid(child, &status, 0);
-    for (const int end : {endpointPipe[0], endpointPipe[1], messagePipe[0]})
-        close(end);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return "the child ended with status " + std::to_string(status);
+    const std::string message = child.result(service.endpoint());
+    if (!child.endedNormally())
+        return message;
     const Texts operations = service.operations();
     EXPECT_TRUE(!operations.empty() && operations.back() == "CloseSession") << joined(operations);
     return message;

@@ -5,6 +5,7 @@
 
 #include <dbkro/MtomClass.hpp>
 #include <support/CraftedResponses.hpp>
+#include <support/ForkedCall.hpp>
 
 #include <atomic>
 #include <cstdlib>
@@ -17,7 +18,6 @@
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -208,19 +208,10 @@ bool canStillAllocate(std::size_t bytes)
 Ending listInChild(long long room, int thousands = EndlessList::endless, bool onceRead = false,
                    bool sessions = false)
 {
-    int endpointPipe[2];
-    int messagePipe[2];
-    EXPECT_EQ(pipe(endpointPipe) | pipe(messagePipe), 0);
-    // Forked before the service's thread starts: a thread may hold a lock that the child would never see
-    // released.
-    const pid_t child = fork();
-    if (child == 0) {
-        char endpoint[256] = {};
-        if (read(endpointPipe[0], endpoint, sizeof endpoint - 1) <= 0)
-            std::_Exit(4);
-        setenv("DBKRO_ENDPOINT", endpoint, 1);
+    support::ForkedCall child([&] {
         unsetenv("DBKRO_MAX_RESPONSE");
         CapOnceRead capping(room, "Getting all patients");
+        std::streambuf* const standard = std::cout.rdbuf();
         if (onceRead)
             std::cout.rdbuf(&capping);
         else
@@ -239,32 +230,22 @@ Ending listInChild(long long room, int thousands = EndlessList::endless, bool on
         } catch (const std::exception& error) {
             message = std::string("another exception: ") + error.what();
         }
+        std::cout.rdbuf(standard);
         // What the call received must be free again, while the client lives: as much as a list of this length
         // takes.
         if (onceRead && !canStillAllocate(std::size_t(thousands) * 8'000'000))
             message += " [the response was kept]";
-        message = std::to_string(statusBytes("VmHWM")) + ' ' + message;
-        const bool written = write(messagePipe[1], message.data(), message.size()) == ssize_t(message.size());
-        std::_Exit(written ? 0 : 5);
-    }
-    close(messagePipe[1]);
+        return std::to_string(statusBytes("VmHWM")) + ' ' + message;
+    });
     Ending ending;
     {
         const EndlessList service(thousands);
-        const std::string endpoint = service.endpoint();
-        EXPECT_EQ(write(endpointPipe[1], endpoint.data(), endpoint.size()), ssize_t(endpoint.size()));
-        char block[4096];
-        for (ssize_t count; (count = read(messagePipe[0], block, sizeof block)) > 0;)
-            ending.message.append(block, count);
+        ending.message = child.result(service.endpoint());
         EXPECT_EQ(joined(service.operations()),
                   sessions ? "CloseAllSessions" : "GetSession, GetAllPatients, CloseSession");
     }
-    int status = 0;
-    waitpid(child, &status, 0);
-    for (const int end : {endpointPipe[0], endpointPipe[1], messagePipe[0]})
-        close(end);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return {"the child ended with status " + std::to_string(status)};
+    if (!child.endedNormally())
+        return ending;
     ending.peak = std::stoll(ending.message);
     ending.message.erase(0, ending.message.find(' ') + 1);
     return ending;
@@ -331,52 +312,30 @@ TEST(EndlessResponse, AChunkWhoseCopyFindsNoMemoryFailsAsAnyOtherCopy)
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer reserves more address space than any cap leaves";
 #endif
-    int endpointPipe[2];
-    int outputPipe[2];
-    ASSERT_EQ(pipe(endpointPipe) | pipe(outputPipe), 0);
-    const pid_t child = fork();
-    if (child == 0) {
-        char endpoint[256] = {};
-        if (read(endpointPipe[0], endpoint, sizeof endpoint - 1) <= 0)
-            std::_Exit(4);
-        setenv("DBKRO_ENDPOINT", endpoint, 1);
+    support::ForkedCall child([] {
         std::string source = "big";
         std::string target = "copy";
         std::string output;
         output.reserve(1024);
-        {
-            // The chunk is read whole; its copy then has less room than it needs.
-            CapOnceRead capping(16LL << 20, "transfering file");
-            std::streambuf* const standard = std::cout.rdbuf(&capping);
-            std::unique_ptr<xsd__base64Binary> data;
-            try {
-                data.reset(dbkro::MtomClass::Download(&source, nullptr, &target, nullptr));
-                output = data->__size == 0 ? "empty" : "copied";
-            } catch (const std::exception& error) {
-                output = std::string("exception: ") + error.what();
-            }
-            std::cout.rdbuf(standard);
-            output += ", " + capping.seen();
+        // The chunk is read whole; its copy then has less room than it needs.
+        CapOnceRead capping(16LL << 20, "transfering file");
+        std::streambuf* const standard = std::cout.rdbuf(&capping);
+        std::unique_ptr<xsd__base64Binary> data;
+        try {
+            data.reset(dbkro::MtomClass::Download(&source, nullptr, &target, nullptr));
+            output = data->__size == 0 ? "empty" : "copied";
+        } catch (const std::exception& error) {
+            output = std::string("exception: ") + error.what();
         }
-        const bool written = write(outputPipe[1], output.data(), output.size()) == ssize_t(output.size());
-        std::_Exit(written ? 0 : 5);
-    }
-    close(outputPipe[1]);
+        std::cout.rdbuf(standard);
+        return output + ", " + capping.seen();
+    });
     std::string output;
     {
         const EndlessList service(0);
-        const std::string endpoint = service.endpoint();
-        EXPECT_EQ(write(endpointPipe[1], endpoint.data(), endpoint.size()), ssize_t(endpoint.size()));
-        char block[4096];
-        for (ssize_t count; (count = read(outputPipe[0], block, sizeof block)) > 0;)
-            output.append(block, count);
+        output = child.result(service.endpoint());
         EXPECT_EQ(joined(service.operations()), "DownloadFile") << "nothing is uploaded";
     }
-    int status = 0;
-    waitpid(child, &status, 0);
-    for (const int end : {endpointPipe[0], endpointPipe[1], outputPipe[0]})
-        close(end);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_EQ(output, "empty, transfering file.......Succeeded \nTransfering Data.......Failed \n");
 }
 

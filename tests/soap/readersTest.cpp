@@ -29,6 +29,24 @@ struct Reading {
 
 using A = const ns1__WSAcquisition&;
 
+/// Reads a UIDExiste response `slice` bytes at a time: true, or else the fault `fault` when it is not empty.
+void expectUIDExiste(const std::string& bytes, std::size_t slice, const std::string& fault,
+                     const std::string& shown)
+{
+    MemoryContext context(bytes);
+    context.slice = slice;
+    _ns1__UIDExisteResponse response;
+    const int error = call(soap_call___ns2__UIDExiste, context, response);
+    if (fault.empty()) {
+        EXPECT_EQ(error, SOAP_OK) << shown;
+        EXPECT_TRUE(response.UIDExisteResult) << shown;
+    } else {
+        EXPECT_EQ(error, SOAP_FAULT) << shown;
+        const char* text = *soap_faultstring(&context);
+        EXPECT_EQ(text ? text : "", fault) << shown;
+    }
+}
+
 TEST(Readers, AcceptedResponses)
 {
     const struct {
@@ -460,19 +478,9 @@ TEST(Readers, OnlyTheStartTagsThatTheRuntimeReadsAreCounted)
                 EXPECT_EQ(text.substr(0, std::strlen(row.text)), row.text) << shown;
                 continue;
             }
-            MemoryContext context(
-                envelope(element("UIDExisteResponse", row.markup + "<UIDExisteResult>1</UIDExisteResult>")));
-            context.slice = slice;
-            _ns1__UIDExisteResponse response;
-            const int error = call(soap_call___ns2__UIDExiste, context, response);
-            if (row.text) {
-                EXPECT_EQ(error, SOAP_OK) << shown;
-                EXPECT_TRUE(response.UIDExisteResult) << shown;
-            } else {
-                EXPECT_EQ(error, SOAP_FAULT) << shown;
-                const char* fault = *soap_faultstring(&context);
-                EXPECT_EQ(fault ? fault : "", row.fault) << shown;
-            }
+            expectUIDExiste(
+                envelope(element("UIDExisteResponse", row.markup + "<UIDExisteResult>1</UIDExisteResult>")),
+                slice, row.text ? "" : row.fault, shown);
         }
     }
 }
@@ -708,18 +716,7 @@ TEST(Readers, OnlyWhatTheRuntimeReadsAsXmlIsScanned)
         for (const std::size_t slice : {std::string::npos, std::size_t{1}, std::size_t{3}}) {
             const std::string shown =
                 "case " + std::to_string(&row - cases) + " of " + std::to_string(slice) + " byte reads";
-            MemoryContext context(row.response);
-            context.slice = slice;
-            _ns1__UIDExisteResponse response;
-            const int error = call(soap_call___ns2__UIDExiste, context, response);
-            if (row.fault.empty()) {
-                EXPECT_EQ(error, SOAP_OK) << shown;
-                EXPECT_TRUE(response.UIDExisteResult) << shown;
-            } else {
-                EXPECT_EQ(error, SOAP_FAULT) << shown;
-                const char* fault = *soap_faultstring(&context);
-                EXPECT_EQ(fault ? fault : "", row.fault) << shown;
-            }
+            expectUIDExiste(row.response, slice, row.fault, shown);
         }
     }
 }

@@ -7,7 +7,6 @@
 
 #include <iostream>
 #include <new>
-#include <optional>
 
 namespace dbkro {
 
@@ -96,11 +95,10 @@ public:
     {
         request.sSessionId = &m_client.m_sessionId;
         Response response;
-        std::optional<TransientStorage> failedResponse(std::in_place, m_client.m_soap,
-                                                       TransientStorage::ASuccess);
+        TransientStorage failedResponse(m_client.m_soap, TransientStorage::ASuccess);
         if (stub(&m_client.m_soap, nullptr, nullptr, &request, &response) != SOAP_OK) {
             // Freed before the message is made: the response may be what took the memory.
-            failedResponse.reset();
+            failedResponse.drop();
             progress(lines.failure);
             // Taken before the session closes: the next call resets the context's fault.
             throw dbkroException(m_client.get_soap_error());

@@ -56,7 +56,7 @@ TransientStorage::~TransientStorage()
 {
     const bool failed = m_context.error != SOAP_OK;
     if (m_keeps == Nothing || (failed && m_keeps == ASuccess))
-        dropNewer();
+        drop();
 
     joinLists(&m_context.clist, m_olderObjects, [](soap_clist* object) { return &object->next; });
     // Each link of this list is a pointer to the next.
@@ -64,11 +64,6 @@ TransientStorage::~TransientStorage()
 }
 
 void TransientStorage::drop()
-{
-    dropNewer();
-}
-
-void TransientStorage::dropNewer()
 {
     const bool failed = m_context.error != SOAP_OK;
     std::optional<std::string> code;

@@ -20,12 +20,12 @@ public:
     TransientStorage(const TransientStorage&) = delete;
     TransientStorage& operator=(const TransientStorage&) = delete;
 
-    /// Frees at once what the context allocated since this object was made, as for a failed call.
+    /// Frees at once what the context allocated since this object was made, as for a failed call, so that
+    /// what follows finds the memory that the response took. Its destruction then does with what came after
+    /// as `keeps` says.
     void drop();
 
 private:
-    void dropNewer();
-
     soap& m_context;
     Keeps m_keeps;
     soap_clist* m_olderObjects;

@@ -181,6 +181,11 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
     const auto endName = [&] {
         return !seen.elementName && namesReference(seen) && ++seen.references > maxReferences;
     };
+    // What is left of a comment, an instruction or a declaration ends at the '>' of its own "<".
+    const auto nest = [&] {
+        seen.state = Markup::Nested;
+        seen.depth = 1;
+    };
     while (at != end) {
         switch (seen.state) {
         case Markup::Text:
@@ -204,8 +209,7 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
                 ++at;
                 break;
             case '%':
-                seen.state = Markup::Nested;
-                seen.depth = 1;
+                nest();
                 ++at;
                 break;
             default:
@@ -225,8 +229,7 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
                 seen.state = *at == '-' ? Markup::BangDash : Markup::SectionOpen;
                 ++at;
             } else {
-                seen.state = Markup::Nested;
-                seen.depth = 1;
+                nest();
             }
             break;
         case Markup::BangDash:
@@ -234,8 +237,7 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
                 seen.state = Markup::Comment;
                 ++at;
             } else {
-                seen.state = Markup::Nested;
-                seen.depth = 1;
+                nest();
             }
             break;
         case Markup::Comment:
@@ -246,8 +248,7 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
             break;
         case Markup::CommentDash:
             if (*at == '-') {
-                seen.state = Markup::Nested;
-                seen.depth = 1;
+                nest();
             } else {
                 seen.state = Markup::Comment;
             }
@@ -255,8 +256,7 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
             break;
         case Markup::Instruction:
             if (skipTo('?')) {
-                seen.state = Markup::Nested;
-                seen.depth = 1;
+                nest();
                 ++at;
             }
             break;
