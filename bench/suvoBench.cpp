@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <stdexcept>
 
@@ -223,17 +224,17 @@ double walkVsRecursion()
 }
 
 /// Runs `work` on a thread with a stack of `bytes`.
-void onSmallStack(std::size_t bytes, void (*work)())
+void onSmallStack(std::size_t bytes, const std::function<void()>& work)
 {
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
     pthread_attr_setstacksize(&attributes, bytes);
     pthread_t thread;
     const auto run = [](void* job) -> void* {
-        reinterpret_cast<void (*)()>(job)();
+        (*static_cast<const std::function<void()>*>(job))();
         return nullptr;
     };
-    if (pthread_create(&thread, &attributes, run, reinterpret_cast<void*>(work)) != 0)
+    if (pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&work)) != 0)
         throw std::runtime_error("no thread");
     pthread_join(thread, nullptr);
     pthread_attr_destroy(&attributes);
@@ -269,6 +270,76 @@ double chainOnSmallStack()
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 1 : 0;
 }
 
+/// An operator that computes nothing, with an input for each port given.
+struct Node : suvo::ProcessObject {
+    explicit Node(const std::vector<const suvo::Port*>& inputs = {})
+    {
+        for (unsigned int i = 0; i < inputs.size(); ++i) {
+            addInput("ImageObject");
+            setInputPort(i, inputs[i]);
+        }
+        addOutput("ImageObject");
+    }
+
+    void generateData() override {}
+};
+
+/// The time of `walk` on a thread with a stack of 64 KiB, smaller than the library's reserve, over that on
+/// one of 8 MiB. `settle` readies the graph for the next walk.
+double smallOverLargeStack(const std::function<void()>& walk, const std::function<void()>& settle)
+{
+    return bench::medianRatio(
+        11, [&] { onSmallStack(64 << 10, walk); }, [&] { onSmallStack(8 << 20, walk); }, settle);
+}
+
+/// The worst, over three walks that visit 100,000 siblings one level below where they start, of the time
+/// on a small stack over that on a large one.
+double smallStackWideVsLarge()
+{
+    constexpr int width = 100'000;
+    std::vector<boost::shared_ptr<Node>> sources;
+    std::vector<const suvo::Port*> outputs;
+    for (int i = 0; i < width; ++i) {
+        sources.push_back(boost::make_shared<Node>());
+        outputs.push_back(sources.back()->getOutputPort(0));
+    }
+    Node sink(outputs);
+    const double update = smallOverLargeStack([&] { sink.update(); },
+                                              [&] {
+                                                  for (const auto& source : sources)
+                                                      source->setToInvalidated();
+                                              });
+
+    Node source;
+    std::vector<boost::shared_ptr<Node>> readers;
+    for (int i = 0; i < width; ++i)
+        readers.push_back(boost::make_shared<Node>(std::vector<const suvo::Port*>{source.getOutputPort(0)}));
+    const double invalidation = smallOverLargeStack(
+        [&] {
+            source.setToInvalidated();
+            if (!readers.back()->isInvalidated())
+                throw std::logic_error("the invalidation did not reach the readers");
+        },
+        [&] {
+            for (const auto& reader : readers)
+                reader->update();
+        });
+
+    suvo::BasePipeline pipeline;
+    for (int i = 0; i < width; ++i) {
+        const auto op = boost::make_shared<Node>();
+        pipeline.registerOperator(op);
+        op->update();
+    }
+    const double question = smallOverLargeStack(
+        [&] {
+            if (pipeline.isInvalidated())
+                throw std::logic_error("an operator of the pipeline is invalidated");
+        },
+        [] {});
+    return std::max({update, invalidation, question});
+}
+
 double maskVsCopy()
 {
     const auto image = boost::make_shared<ImageObject>();
@@ -297,5 +368,6 @@ int main()
     bench::report("nesting_scaling", nestingScaling());
     bench::report("walk_vs_recursion", walkVsRecursion());
     bench::report("chain_small_stack", chainOnSmallStack());
+    bench::report("small_stack_wide_vs_large", smallStackWideVsLarge());
     bench::report("mask_vs_copy", maskVsCopy());
 }

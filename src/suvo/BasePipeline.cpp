@@ -40,22 +40,25 @@ BasePipeline::~BasePipeline()
 {
     // An inner operator that goes invalidates the others, which would tell the observers of this pipeline.
     m_observers.clear();
-    // Not unRegisterOperator(), whose search would make this quadratic.
-    while (!m_operators.empty()) {
-        auto op = std::move(m_operators.back());
-        m_operators.pop_back();
-        op->setParent(nullptr);
-        eraseFirst(op->m_containers, this);
-        // Where it is the last holder, a nested pipeline is destroyed in turn.
-        detail::withStackRoom([&] { op.reset(); });
-    }
+    // Not unRegisterOperator(), whose search would make this quadratic. Where it is the last holder, a
+    // nested pipeline is destroyed in turn.
+    detail::loopWithStackRoom([this] { return !m_operators.empty(); },
+                              [this] {
+                                  auto op = std::move(m_operators.back());
+                                  m_operators.pop_back();
+                                  op->setParent(nullptr);
+                                  eraseFirst(op->m_containers, this);
+                              });
 }
 
 void BasePipeline::update()
 {
-    for (std::size_t i = 0; i < m_outputs.size(); ++i)
-        if (const auto data = m_outputs[i]->getData())
-            data->update();
+    std::size_t i = 0;
+    detail::loopWithStackRoom([&] { return i < m_outputs.size(); },
+                              [&] {
+                                  if (const auto data = m_outputs[i++]->getData())
+                                      data->update();
+                              });
     m_invalidated = false;
 }
 
@@ -63,17 +66,17 @@ void BasePipeline::print() const
 {
     std::cout << "\nPIPELINE PORTS ...\n";
     ProcessObject::print();
-    for (const auto& op : m_operators) {
-        std::cout << "\n*******PIPELINE OPERATOR*********\n";
-        op->print();
-    }
+    auto op = m_operators.begin();
+    detail::loopWithStackRoom([&] { return op != m_operators.end(); },
+                              [&] {
+                                  std::cout << "\n*******PIPELINE OPERATOR*********\n";
+                                  (*op++)->print();
+                              });
 }
 
 bool BasePipeline::isInvalidated()
 {
-    return std::any_of(m_operators.begin(), m_operators.end(), [](const auto& op) {
-        return detail::withStackRoom([&] { return op->isInvalidated(); });
-    });
+    return detail::anyWithStackRoom(m_operators, [](const auto& op) { return op->isInvalidated(); });
 }
 
 void BasePipeline::addOutput(const std::string& type)

@@ -25,8 +25,13 @@ void PortProxy::print() const
 
 boost::shared_ptr<DataObject> PortProxy::getData() const
 {
-    // An end that is a proxy overrides getData(), and its override may call this one again.
-    return m_end ? detail::withStackRoom([this] { return m_end->getData(); }) : nullptr;
+    if (!m_end)
+        return nullptr;
+    // An end that is a proxy overrides getData(), and its override may call this one again. An output port
+    // only hands over its data, which needs no room.
+    if (!detail::hasStackRoom() && dynamic_cast<const PortProxy*>(m_end))
+        return detail::withStackRoom([this] { return m_end->getData(); });
+    return m_end->getData();
 }
 
 void PortProxy::connectTo(const Port* port)

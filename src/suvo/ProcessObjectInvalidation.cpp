@@ -6,8 +6,6 @@
 #include <suvo/detail/forEachMember.hpp>
 #include <suvo/detail/withStackRoom.hpp>
 
-#include <algorithm>
-
 namespace suvo {
 
 void ProcessObject::setToInvalidated()
@@ -16,8 +14,10 @@ void ProcessObject::setToInvalidated()
         return;
     m_invalidated = true;
     fireOnInvalidated();
-    for (std::size_t i = 0; i < m_outputs.size(); ++i)
-        detail::forEachMember(m_outputs[i]->getAttachments(), invalidateOwner);
+    std::size_t i = 0;
+    detail::loopWithStackRoom(
+        [&] { return i < m_outputs.size(); },
+        [&] { detail::forEachMember(m_outputs[i++]->getAttachments(), invalidateOwner); });
 }
 
 void ProcessObject::invalidateOwner(PortProxy& reader)
@@ -25,12 +25,10 @@ void ProcessObject::invalidateOwner(PortProxy& reader)
     ProcessObject* owner = reader.getParent();
     if (!owner)
         return;
-    detail::withStackRoom([&] {
-        if (owner->isPipelineOutput(reader))
-            owner->invalidatePipelineOutputs();
-        else if (owner->isComposite() || !owner->isInvalidated())
-            owner->setToInvalidated();
-    });
+    if (owner->isPipelineOutput(reader))
+        owner->invalidatePipelineOutputs();
+    else if (owner->isComposite() || !owner->isInvalidated())
+        owner->setToInvalidated();
 }
 
 bool ProcessObject::isPipelineOutput(const PortProxy& proxy)
@@ -43,14 +41,16 @@ void ProcessObject::invalidatePipelineInputs()
     if (!Repercussion::isEnable() || m_invalidatingInputs)
         return;
     const detail::ScopedFlag invalidating(m_invalidatingInputs);
-    for (std::size_t i = 0; i < m_inputs.size(); ++i) {
-        detail::forEachMember(m_inputs[i]->getAttachments(), [this](PortProxy& reader) {
-            // An output wired straight to an input has no operator whose flag would stop a second visit,
-            // and a chain of such pipelines can have exponentially many paths.
-            if (!isPipelineOutput(reader) || leadsToValidResult(reader))
-                invalidateOwner(reader);
-        });
-    }
+    const auto invalidateReader = [this](PortProxy& reader) {
+        // An output wired straight to an input has no operator whose flag would stop a second visit, and a
+        // chain of such pipelines can have exponentially many paths.
+        if (!isPipelineOutput(reader) || leadsToValidResult(reader))
+            invalidateOwner(reader);
+    };
+    std::size_t i = 0;
+    detail::loopWithStackRoom(
+        [&] { return i < m_inputs.size(); },
+        [&] { detail::forEachMember(m_inputs[i++]->getAttachments(), invalidateReader); });
 }
 
 void ProcessObject::invalidatePipelineOutputs()
@@ -69,10 +69,8 @@ bool ProcessObject::leadsToValidResult(PortProxy& proxy)
         if (owner->isPipelineOutput(proxy) && !owner->m_invalidated)
             return true;
     }
-    const auto& readers = proxy.getAttachments();
-    return std::any_of(readers.begin(), readers.end(), [](PortProxy* reader) {
-        return detail::withStackRoom([&] { return leadsToValidResult(*reader); });
-    });
+    return detail::anyWithStackRoom(proxy.getAttachments(),
+                                    [](PortProxy* reader) { return leadsToValidResult(*reader); });
 }
 
 } // namespace suvo

@@ -58,13 +58,15 @@ void ProcessObject::update()
 
 void ProcessObject::pullInputs()
 {
-    for (std::size_t i = 0; i < m_inputs.size(); ++i) {
-        const auto data = m_inputs[i]->getData();
-        if (!data)
-            refuseInput("update", *this, " has no data");
-        if (!data->isUptodate() && Repercussion::isEnable())
-            detail::withStackRoom([&] { data->update(); });
-    }
+    std::size_t i = 0;
+    detail::loopWithStackRoom([&] { return i < m_inputs.size(); },
+                              [&] {
+                                  const auto data = m_inputs[i++]->getData();
+                                  if (!data)
+                                      refuseInput("update", *this, " has no data");
+                                  if (!data->isUptodate() && Repercussion::isEnable())
+                                      data->update();
+                              });
 }
 
 void ProcessObject::updateWithNoRepercussion()

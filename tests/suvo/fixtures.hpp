@@ -9,12 +9,24 @@
 #include <gtest/gtest.h>
 
 #include <pthread.h>
+#include <ucontext.h>
 
 #include <exception>
 #include <functional>
 #include <iostream>
 #include <sstream>
 #include <utility>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define SUVO_TEST_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SUVO_TEST_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifdef SUVO_TEST_ADDRESS_SANITIZER
+#include <sanitizer/common_interface_defs.h>
+#endif
 
 namespace suvo::test {
 
@@ -153,6 +165,45 @@ inline void onStackOf(std::size_t bytes, const std::function<void()>& work)
     pthread_attr_destroy(&attributes);
     if (job.failure)
         std::rethrow_exception(job.failure);
+}
+
+/// Runs `work` on the `size` bytes at `stack`, switched to as a coroutine library would: the thread knows
+/// nothing of them.
+inline void onStackAt(void* stack, std::size_t size, const std::function<void()>& work)
+{
+    static thread_local struct {
+        const std::function<void()>* work;
+        ucontext_t caller;
+        ucontext_t callee;
+        const void* callerBottom;
+        std::size_t callerSize;
+    } t_switch;
+    t_switch.work = &work;
+    getcontext(&t_switch.callee);
+    t_switch.callee.uc_stack.ss_sp = stack;
+    t_switch.callee.uc_stack.ss_size = size;
+    t_switch.callee.uc_link = nullptr;
+    makecontext(
+        &t_switch.callee,
+        [] {
+#ifdef SUVO_TEST_ADDRESS_SANITIZER
+            __sanitizer_finish_switch_fiber(nullptr, &t_switch.callerBottom, &t_switch.callerSize);
+#endif
+            (*t_switch.work)();
+#ifdef SUVO_TEST_ADDRESS_SANITIZER
+            __sanitizer_start_switch_fiber(nullptr, t_switch.callerBottom, t_switch.callerSize);
+#endif
+            swapcontext(&t_switch.callee, &t_switch.caller);
+        },
+        0);
+#ifdef SUVO_TEST_ADDRESS_SANITIZER
+    void* fakeStack = nullptr;
+    __sanitizer_start_switch_fiber(&fakeStack, stack, size);
+#endif
+    swapcontext(&t_switch.caller, &t_switch.callee);
+#ifdef SUVO_TEST_ADDRESS_SANITIZER
+    __sanitizer_finish_switch_fiber(fakeStack, nullptr, nullptr);
+#endif
 }
 
 /// Gives this thread another stack reserve for its lifetime.

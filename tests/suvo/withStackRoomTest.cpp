@@ -1,23 +1,13 @@
 #include "fixtures.hpp"
 
+#include <suvo/StackBounds.hpp>
+
 #include <sys/mman.h>
-#include <ucontext.h>
 
 #include <cstdint>
 #include <limits>
 #include <memory>
 #include <stdexcept>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define SUVO_TEST_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define SUVO_TEST_ADDRESS_SANITIZER 1
-#endif
-#endif
-#ifdef SUVO_TEST_ADDRESS_SANITIZER
-#include <sanitizer/common_interface_defs.h>
-#endif
 
 namespace suvo::test {
 namespace {
@@ -109,46 +99,14 @@ int descend(int depth)
     return depth == 0 ? 0 : frame[depth % 1024] + detail::withStackRoom([&] { return descend(depth - 1); });
 }
 
-/// Runs `work` on a stack of 64 KiB that this test makes, as a coroutine library would, and that the
+/// Runs `work` on a stack of 64 KiB that this test maps, as a coroutine library would, and that the
 /// thread knows nothing of.
-void onStackOfItsOwn(void (*work)())
+void onStackOfItsOwn(const std::function<void()>& work)
 {
     constexpr std::size_t size = 64 << 10;
     void* const stack = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     ASSERT_NE(stack, MAP_FAILED);
-    static thread_local struct {
-        void (*work)();
-        ucontext_t caller;
-        ucontext_t callee;
-        const void* callerBottom;
-        std::size_t callerSize;
-    } t_switch;
-    t_switch.work = work;
-    getcontext(&t_switch.callee);
-    t_switch.callee.uc_stack.ss_sp = stack;
-    t_switch.callee.uc_stack.ss_size = size;
-    t_switch.callee.uc_link = nullptr;
-    makecontext(
-        &t_switch.callee,
-        [] {
-#ifdef SUVO_TEST_ADDRESS_SANITIZER
-            __sanitizer_finish_switch_fiber(nullptr, &t_switch.callerBottom, &t_switch.callerSize);
-#endif
-            t_switch.work();
-#ifdef SUVO_TEST_ADDRESS_SANITIZER
-            __sanitizer_start_switch_fiber(nullptr, t_switch.callerBottom, t_switch.callerSize);
-#endif
-            swapcontext(&t_switch.callee, &t_switch.caller);
-        },
-        0);
-#ifdef SUVO_TEST_ADDRESS_SANITIZER
-    void* fakeStack = nullptr;
-    __sanitizer_start_switch_fiber(&fakeStack, stack, size);
-#endif
-    swapcontext(&t_switch.caller, &t_switch.callee);
-#ifdef SUVO_TEST_ADDRESS_SANITIZER
-    __sanitizer_finish_switch_fiber(fakeStack, nullptr, nullptr);
-#endif
+    onStackAt(stack, size, work);
     munmap(stack, size);
 }
 
@@ -158,9 +116,41 @@ TEST(StackRoom, ARecursionGoesDeeperThanItsThreadsStack)
     onStackOf(256 << 10, [&] { reached = descend(20'000); });
     EXPECT_EQ(reached, 20'000);
     // Nothing tells how much room is left on a stack that the thread did not start on.
-    static int fromAStackOfItsOwn = 0;
-    onStackOfItsOwn([] { fromAStackOfItsOwn = descend(20'000); });
-    EXPECT_EQ(fromAStackOfItsOwn, 20'000);
+    onStackOfItsOwn([&] { reached = descend(20'000); });
+    EXPECT_EQ(reached, 20'000);
+}
+
+TEST(StackRoom, AStackThatTheCallerNamesIsUsedDownToItsReserve)
+{
+    onStackOf(8 << 20, [] {
+        // A coroutine's stack inside the thread's own, where the thread's bounds promise megabytes of room.
+        constexpr std::size_t size = 256 << 10;
+        char stack[size];
+        const auto low = reinterpret_cast<std::uintptr_t>(stack);
+        int reached = 0;
+        onStackAt(stack, size, [&] {
+            const StackBounds bounds(stack, size);
+            const auto onThisStack = [&] {
+                const std::uintptr_t frame = detail::withStackRoom(frameAddress);
+                return frame >= low && frame < low + size;
+            };
+            const std::size_t left = frameAddress() - low;
+            {
+                const StackReserve reserve(left - (16 << 10));
+                EXPECT_TRUE(onThisStack());
+            }
+            {
+                const StackReserve reserve(left + (16 << 10));
+                EXPECT_FALSE(onThisStack());
+            }
+            reached = descend(20'000);
+        });
+        EXPECT_EQ(reached, 20'000);
+        // Gone with its scope: the thread's own stack is known again.
+        const auto [threadLow, threadHigh] = threadStack();
+        const std::uintptr_t frame = detail::withStackRoom(frameAddress);
+        EXPECT_TRUE(frame >= threadLow && frame < threadHigh);
+    });
 }
 
 } // namespace

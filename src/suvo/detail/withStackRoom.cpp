@@ -1,10 +1,14 @@
 #include <suvo/detail/withStackRoom.hpp>
 
+#include <suvo/StackBounds.hpp>
+
 #include <pthread.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <ucontext.h>
 #include <unistd.h>
 
+#include <cfenv>
 #include <cstdint>
 #include <exception>
 #include <new>
@@ -40,6 +44,7 @@ struct ThreadStack {
     std::uintptr_t high = 0;
     std::size_t reserve = defaultReserve;
     bool lookedUp = false;
+    std::size_t moves = 0;
 };
 
 // Trivial, so that reading it costs no more than a variable of the thread.
@@ -68,20 +73,40 @@ std::size_t pageSize()
     return size;
 }
 
-/// A segment kept from the last call, since the next one is likely to need one too.
+void unmap(void* base) noexcept
+{
+#ifdef SUVO_ADDRESS_SANITIZER
+    // Frames of a thread that ended on it never returned; the next mapping here must not find them.
+    ASAN_UNPOISON_MEMORY_REGION(base, segmentSize);
+#endif
+    munmap(base, segmentSize);
+}
+
+/// A segment kept from the last call, since the next one is likely to need one too. Trivial, so that it
+/// is there for the thread's objects that are destroyed after the keeper below, and for statics at exit.
 struct Spare {
-    Spare() = default;
-    Spare(const Spare&) = delete;
-    Spare& operator=(const Spare&) = delete;
-    ~Spare()
-    {
-        if (base)
-            munmap(base, segmentSize);
-    }
     void* base = nullptr;
+    bool closed = false;
 };
 
 thread_local Spare t_spare;
+
+/// Unmaps the spare as the thread ends. The walks that the thread's objects start after that unmap their
+/// segments as they leave them.
+struct SpareKeeper {
+    SpareKeeper() = default;
+    SpareKeeper(const SpareKeeper&) = delete;
+    SpareKeeper& operator=(const SpareKeeper&) = delete;
+    ~SpareKeeper()
+    {
+        if (t_spare.base)
+            unmap(t_spare.base);
+        t_spare = {nullptr, true};
+    }
+    bool armed = false;
+};
+
+thread_local SpareKeeper t_spareKeeper;
 
 /// A segment whose lowest page is kept out of reach, so that running over it faults instead of
 /// writing into the heap.
@@ -95,7 +120,7 @@ public:
             if (m_base == MAP_FAILED)
                 throw std::bad_alloc();
             if (mprotect(m_base, pageSize(), PROT_NONE) != 0) {
-                munmap(m_base, segmentSize);
+                unmap(m_base);
                 throw std::bad_alloc();
             }
         }
@@ -108,10 +133,13 @@ public:
     Segment& operator=(const Segment&) = delete;
     ~Segment()
     {
-        if (!t_spare.base)
-            t_spare.base = m_base;
-        else
-            munmap(m_base, segmentSize);
+        if (t_spare.base || t_spare.closed) {
+            unmap(m_base);
+            return;
+        }
+        // Its first use registers it to be destroyed with the thread.
+        t_spareKeeper.armed = true;
+        t_spare.base = m_base;
     }
 
     char* bottom() const
@@ -129,17 +157,34 @@ private:
 
 /// What the two sides of a switch share.
 struct Switch {
-    void (*run)(void*);
-    void* call;
-    ucontext_t caller;
-    ucontext_t callee;
+    void (*run)(void*) = nullptr;
+    void* call = nullptr;
+    ucontext_t caller{};
+    ucontext_t callee{};
     std::exception_ptr failure;
+    // An exception that is no C++ one: the unwinding of a cancelled thread or of pthread_exit(). It is
+    // still being handled on the segment, and the caller throws it on.
+    bool foreign = false;
+    std::fenv_t environment{};
     const void* callerBottom = nullptr;
     std::size_t callerSize = 0;
 };
 
 // makecontext() passes only ints.
 thread_local Switch* t_switch = nullptr;
+
+/// Goes back to the caller, as a plain return would leave the thread: swapcontext() restores the signal
+/// mask and the floating-point environment that the caller had when it switched.
+void returnToCaller(Switch& made) noexcept
+{
+    pthread_sigmask(SIG_BLOCK, nullptr, &made.caller.uc_sigmask);
+    std::fegetenv(&made.environment);
+#ifdef SUVO_ADDRESS_SANITIZER
+    // The segment's context is done with, and so is its fake stack.
+    __sanitizer_start_switch_fiber(nullptr, made.callerBottom, made.callerSize);
+#endif
+    swapcontext(&made.callee, &made.caller);
+}
 
 void startOnSegment()
 {
@@ -151,12 +196,14 @@ void startOnSegment()
         made.run(made.call);
     } catch (...) {
         made.failure = std::current_exception();
+        if (!made.failure) {
+            // Ending this handler would end the unwinding, which the runtime refuses to let happen: the
+            // caller rethrows it from its own stack, and this segment is never come back to.
+            made.foreign = true;
+            returnToCaller(made);
+        }
     }
-#ifdef SUVO_ADDRESS_SANITIZER
-    // The segment's context is done with, and so is its fake stack.
-    __sanitizer_start_switch_fiber(nullptr, made.callerBottom, made.callerSize);
-#endif
-    swapcontext(&made.callee, &made.caller);
+    returnToCaller(made);
 }
 
 } // namespace
@@ -178,7 +225,10 @@ void runOnNewSegment(void (*run)(void*), void* call)
 {
     ThreadStack& stack = t_stack;
     const Segment segment;
-    Switch made{run, call, {}, {}, nullptr};
+    ++stack.moves;
+    Switch made;
+    made.run = run;
+    made.call = call;
     if (getcontext(&made.callee) != 0)
         throw std::bad_alloc();
     made.callee.uc_stack.ss_sp = segment.bottom();
@@ -200,8 +250,16 @@ void runOnNewSegment(void (*run)(void*), void* call)
 #endif
     stack.low = outer.low;
     stack.high = outer.high;
+    std::fesetenv(&made.environment);
+    if (made.foreign)
+        throw;
     if (made.failure)
         std::rethrow_exception(made.failure);
+}
+
+std::size_t movesOnThisThread() noexcept
+{
+    return t_stack.moves;
 }
 
 std::size_t stackReserve() noexcept
@@ -215,3 +273,24 @@ std::size_t setStackReserve(std::size_t bytes) noexcept
 }
 
 } // namespace suvo::detail
+
+namespace suvo {
+
+StackBounds::StackBounds(const void* lowest, std::size_t size) noexcept
+    : m_low(detail::t_stack.low), m_high(detail::t_stack.high), m_lookedUp(detail::t_stack.lookedUp)
+{
+    detail::ThreadStack& stack = detail::t_stack;
+    stack.low = reinterpret_cast<std::uintptr_t>(lowest);
+    stack.high = stack.low + size;
+    stack.lookedUp = true;
+}
+
+StackBounds::~StackBounds()
+{
+    detail::ThreadStack& stack = detail::t_stack;
+    stack.low = m_low;
+    stack.high = m_high;
+    stack.lookedUp = m_lookedUp;
+}
+
+} // namespace suvo

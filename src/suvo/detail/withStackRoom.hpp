@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <iterator>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -11,8 +12,13 @@ namespace suvo::detail {
 bool hasStackRoom() noexcept;
 
 /// Runs `run(call)` on a new segment of stack and comes back when it returns. What it throws is thrown
-/// here. Throws std::bad_alloc when there is no memory for the segment.
+/// here, and so is a thread's cancellation or pthread_exit(), which go on unwinding this thread's stack.
+/// The signal mask and the floating-point environment are as the call left them. Throws std::bad_alloc
+/// when there is no memory for the segment.
 void runOnNewSegment(void (*run)(void*), void* call);
+
+/// How many calls this thread has moved onto a new segment.
+std::size_t movesOnThisThread() noexcept;
 
 /// The stack that a call must find left to run where it is. Between two calls through withStackRoom(), the
 /// library and what it calls back (generateData(), an override, an observer) may use this much.
@@ -21,8 +27,8 @@ std::size_t stackReserve() noexcept;
 std::size_t setStackReserve(std::size_t bytes) noexcept;
 
 /// Makes `call` as a plain call, with its result or its exception: here while the stack has room, and
-/// otherwise on a new segment of stack. Each level of a recursion of the library goes through it, so that
-/// the recursion goes as deep as memory allows, on a thread of any stack size.
+/// otherwise on a new segment of stack. Each level of a recursion of the library goes through it, or through
+/// loopWithStackRoom(), so that the recursion goes as deep as memory allows, on a thread of any stack size.
 template <class Call>
 auto withStackRoom(Call&& call) -> decltype(call())
 {
@@ -37,6 +43,36 @@ auto withStackRoom(Call&& call) -> decltype(call())
         runOnNewSegment([](void* made) { (*static_cast<decltype(keep)*>(made))(); }, &keep);
         return std::move(*result);
     }
+}
+
+/// Runs `step()` while `more()` holds, as a plain loop would. A step that finds the stack short goes on on
+/// a new segment with the rest of the loop, so that a level moves once, not once for each of its siblings.
+template <class More, class Step>
+void loopWithStackRoom(More&& more, Step&& step)
+{
+    while (more()) {
+        if (!hasStackRoom()) {
+            auto rest = [&] {
+                do
+                    step();
+                while (more());
+            };
+            runOnNewSegment([](void* made) { (*static_cast<decltype(rest)*>(made))(); }, &rest);
+            return;
+        }
+        step();
+    }
+}
+
+/// Whether `holds` is true of one of the items, asked in order until it is, through loopWithStackRoom().
+template <class Items, class Predicate>
+bool anyWithStackRoom(const Items& items, Predicate holds)
+{
+    auto position = std::begin(items);
+    bool found = false;
+    loopWithStackRoom([&] { return !found && position != std::end(items); },
+                      [&] { found = holds(*position++); });
+    return found;
 }
 
 } // namespace suvo::detail
