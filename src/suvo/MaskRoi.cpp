@@ -1,9 +1,16 @@
 #include <suvo/MaskRoi.hpp>
 
+#include <suvo/detail/withStackRoom.hpp>
+
 #include <ostream>
 #include <stdexcept>
 
 namespace suvo {
+
+MaskRoi::~MaskRoi()
+{
+    detail::withStackRoom([this] { m_mask.reset(); });
+}
 
 void MaskRoi::setMaskImage(boost::shared_ptr<DataObject> mask)
 {

@@ -8,6 +8,12 @@ namespace suvo {
 /// A region of interest given by a mask image.
 class MaskRoi : public RoiObject {
 public:
+    MaskRoi() = default;
+    MaskRoi(const MaskRoi&) = default;
+    MaskRoi& operator=(const MaskRoi&) = default;
+    /// The mask may have a region of its own that is a mask in turn, and so on down a chain of any length.
+    ~MaskRoi() override;
+
     /// Anything but an ImageObject leaves the region without a mask.
     void setMaskImage(boost::shared_ptr<DataObject> mask);
     boost::shared_ptr<ImageObject> getMaskImage() const { return m_mask; }

@@ -38,10 +38,12 @@ namespace suvo {
 /// the questions to nested pipelines and their destruction. So an override sees what is written above: once
 /// a base update() returns, the operator has pulled its inputs and computed, or it has thrown; once a base
 /// setToInvalidated() returns, what lies downstream is invalidated. When a level finds less than 128 KiB of
-/// its thread's stack left, the recursion goes on on a new segment of 1 MiB, and comes back with the result
-/// or the exception. So a graph of any depth works on a thread of any stack size, as long as each level
-/// (generateData(), an override, an observer) needs less than those 128 KiB. Under the address sanitizer,
-/// segments are of 512 KiB.
+/// its stack left, it goes on on a new segment of 1 MiB with the siblings it has yet to visit, and comes back
+/// with the result or the exception, the signal mask and the floating-point environment as the calls left
+/// them; a cancellation or pthread_exit() there unwinds the segments and then the thread's stack. So a graph
+/// of any depth works on a thread of any stack size, as long as each level (generateData(), an override, an
+/// observer) needs less than those 128 KiB. The stack is the thread's own, as the system reports it, or one
+/// that a StackBounds names. Under the address sanitizer, segments are of 512 KiB.
 /// Operators, pipelines and data objects can be destroyed in any order, though not from a callback. A graph
 /// belongs to one thread at a time.
 class ProcessObject : public Object {

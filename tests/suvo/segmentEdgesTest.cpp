@@ -1,6 +1,8 @@
 // Walks that go on on new segments of stack behave as plain calls at the edges of a thread's life too.
 #include "fixtures.hpp"
 
+#include <suvo/MaskRoi.hpp>
+
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -164,6 +166,24 @@ TEST_F(Segments, PrintingNestedPipelinesGoesDeeperThanTheThreadsStack)
              at = printed.find("PIPELINE PORTS", at + 1))
             ++pipelines;
         EXPECT_EQ(pipelines, static_cast<std::size_t>(depth));
+    });
+}
+
+TEST(SegmentEdges, AChainOfMasksIsDestroyedDeeperThanTheThreadsStack)
+{
+    endOfThread(smallStack, [] {
+        // Each image's region is a mask whose image has the next one as its region.
+        auto first = boost::make_shared<ImageObject>();
+        ImageObject* image = first.get();
+        for (int i = 0; i < 100'000; ++i) {
+            auto region = boost::make_shared<MaskRoi>();
+            auto mask = boost::make_shared<ImageObject>();
+            ImageObject* const next = mask.get();
+            region->setMaskImage(std::move(mask));
+            image->roiInUse = std::move(region);
+            image = next;
+        }
+        first.reset();
     });
 }
 
