@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <limits>
+#include <stdexcept>
 
 namespace suvo::test {
 namespace {
@@ -146,6 +147,31 @@ TEST_F(Segments, AThreadEndedInAWalkUnwindsAsOnItsOwnStack)
         EXPECT_EQ(log.front(), "50");
         EXPECT_EQ(valueAt(out(chain.back())), 100);
     }
+}
+
+TEST_F(Segments, ACancellationWhileTheThreadHandlesAnExceptionWaitsForTheWalkToReturn)
+{
+    Names log;
+    const auto chain = chainOf(100, log);
+    static_cast<Sum&>(*chain[50]).whenRun = [] {
+        pthread_cancel(pthread_self());
+        pthread_testcancel();
+    };
+    bool returned = false;
+    void* const end = endOfThread(smallStack, [&] {
+        detail::setStackReserve(everyCall);
+        try {
+            throw std::runtime_error("handled");
+        } catch (const std::runtime_error&) {
+            chain.back()->update();
+            returned = true;
+            pthread_testcancel();
+        }
+    });
+    EXPECT_EQ(end, PTHREAD_CANCELED);
+    EXPECT_TRUE(returned);
+    EXPECT_EQ(log.size(), 100u);
+    EXPECT_FALSE(chain.back()->isInvalidated());
 }
 
 TEST_F(Segments, PrintingNestedPipelinesGoesDeeperThanTheThreadsStack)

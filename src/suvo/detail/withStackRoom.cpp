@@ -236,6 +236,13 @@ void runOnNewSegment(void (*run)(void*), void* call)
     made.callee.uc_link = nullptr;
     makecontext(&made.callee, startOnSegment, 0);
 
+    // The segment's handler would take a cancellation for a second exception, which ends the process while
+    // the thread handles one: the cancellation then waits until the call is back.
+    const bool handling = std::current_exception() != nullptr;
+    int cancellation = PTHREAD_CANCEL_ENABLE;
+    if (handling)
+        pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, &cancellation);
+
     const ThreadStack outer = stack;
     stack.low = reinterpret_cast<std::uintptr_t>(segment.bottom());
     stack.high = stack.low + segment.size();
@@ -250,6 +257,8 @@ void runOnNewSegment(void (*run)(void*), void* call)
 #endif
     stack.low = outer.low;
     stack.high = outer.high;
+    if (handling)
+        pthread_setcancelstate(cancellation, nullptr);
     std::fesetenv(&made.environment);
     if (made.foreign)
         throw;

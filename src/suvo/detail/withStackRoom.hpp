@@ -12,8 +12,10 @@ namespace suvo::detail {
 bool hasStackRoom() noexcept;
 
 /// Runs `run(call)` on a new segment of stack and comes back when it returns. What it throws is thrown
-/// here, and so is a thread's cancellation or pthread_exit(), which go on unwinding this thread's stack.
-/// The signal mask and the floating-point environment are as the call left them. Throws std::bad_alloc
+/// here, and so is a thread's cancellation or pthread_exit(), which go on unwinding this thread's stack;
+/// while the thread handles an exception, a cancellation waits until the call is back instead, and
+/// pthread_exit() ends the process. The signal mask and the floating-point environment are as the call
+/// left them. Throws std::bad_alloc
 /// when there is no memory for the segment.
 void runOnNewSegment(void (*run)(void*), void* call);
 
