@@ -67,6 +67,14 @@ struct Kept {
     std::vector<OperatorPtr> chain;
 };
 
+/// Keeps a chain until the thread ends, with a thread_local made before the library's own.
+void keepAChainTillTheEnd()
+{
+    thread_local Kept kept;
+    kept.chain = chainOf(200, kept.log);
+    kept.chain.back()->update();
+}
+
 // What the thread or the process destroys last still walks the graph, with what the library kept for the
 // thread gone.
 struct Teardown {
@@ -82,13 +90,14 @@ const Teardown teardowns[] = {
          kept.chain.back()->update();
          std::exit(0);
      }},
-    {"at the end of a thread",
+    {"at the end of a thread", [] { endOfThread(smallStack, keepAChainTillTheEnd); }},
+    {"at the end of many threads, which leave no segment behind",
      [] {
-         endOfThread(smallStack, [] {
-             thread_local Kept kept;
-             kept.chain = chainOf(200, kept.log);
-             kept.chain.back()->update();
-         });
+         const std::size_t before = detail::segmentsMapped();
+         for (int i = 0; i < 10; ++i)
+             endOfThread(smallStack, keepAChainTillTheEnd);
+         if (detail::segmentsMapped() != before)
+             std::_Exit(1);
      }},
 };
 

@@ -8,6 +8,7 @@
 #include <ucontext.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cfenv>
 #include <cstdint>
 #include <exception>
@@ -73,8 +74,11 @@ std::size_t pageSize()
     return size;
 }
 
+std::atomic<std::size_t> g_mapped{0};
+
 void unmap(void* base) noexcept
 {
+    --g_mapped;
 #ifdef SUVO_ADDRESS_SANITIZER
     // Frames of a thread that ended on it never returned; the next mapping here must not find them.
     ASAN_UNPOISON_MEMORY_REGION(base, segmentSize);
@@ -119,6 +123,7 @@ public:
                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
             if (m_base == MAP_FAILED)
                 throw std::bad_alloc();
+            ++g_mapped;
             if (mprotect(m_base, pageSize(), PROT_NONE) != 0) {
                 unmap(m_base);
                 throw std::bad_alloc();
@@ -264,6 +269,11 @@ void runOnNewSegment(void (*run)(void*), void* call)
         throw;
     if (made.failure)
         std::rethrow_exception(made.failure);
+}
+
+std::size_t segmentsMapped() noexcept
+{
+    return g_mapped;
 }
 
 std::size_t movesOnThisThread() noexcept

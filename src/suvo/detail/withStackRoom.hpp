@@ -19,6 +19,8 @@ bool hasStackRoom() noexcept;
 /// when there is no memory for the segment.
 void runOnNewSegment(void (*run)(void*), void* call);
 
+/// How many segments the process has mapped and not unmapped yet, those kept for the next call included.
+std::size_t segmentsMapped() noexcept;
 /// How many calls this thread has moved onto a new segment.
 std::size_t movesOnThisThread() noexcept;
 
