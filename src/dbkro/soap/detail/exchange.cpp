@@ -114,6 +114,7 @@ const char* endpointOr(const char* builtIn)
 int beginCall(soap* context, Awaited awaited)
 {
     configure(context);
+    readHeadsStrictly(context);
     soap_begin(context);
     return limitResponse(context, awaited);
 }
@@ -178,7 +179,7 @@ int receiveFault(soap* context)
 
 int describeFailure(soap* context)
 {
-    if (refuseMarkup(context) || refuseLength(context) || refuseType(context))
+    if (refuseMarkup(context) || refuseLength(context) || refuseType(context) || refuseHead(context))
         return context->error;
     const int error = context->error;
     if (error != SOAP_SVR_FAULT && error != SOAP_CLI_FAULT && error != SOAP_FAULT)

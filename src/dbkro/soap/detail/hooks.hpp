@@ -40,8 +40,17 @@ int peekElement(soap* context);
 /// gives it a fault that says so. Returns the error code; 0 for any other failure.
 int refuseType(soap* context);
 
-/// Forgets such a refusal of `context` that no failed call reported, as an exchange begins.
+/// Forgets such a refusal of `context` as an exchange begins: it belongs to the response that held it.
 void forgetRefusedType(const soap* context);
+
+/// Reads the HTTP heads of the responses that `context` receives through checks of their status line, their
+/// length and their codings, which the runtime reads as it should not, or refuses without a word. Called as
+/// each exchange begins, it forgets what was wrong with the head before.
+void readHeadsStrictly(soap* context);
+
+/// When the response just failed for its HTTP head, gives it a fault that says why. Returns the error code; 0
+/// for any other failure.
+int refuseHead(soap* context);
 
 /// Ends an exchange whose response element could not be read, with the fault that stands in its place if
 /// there is one. Never returns 0.

@@ -45,7 +45,7 @@ int collapseTypes(soap* context)
     for (char* name : {context->type, context->arrayType}) {
         if (!collapse(name)) {
             refused.context = context;
-            std::snprintf(refused.name, sizeof refused.name, "%s", name);
+            std::snprintf(refused.name, sizeof refused.name, "%.127s", name);
             return context->error = SOAP_TYPE;
         }
     }
@@ -94,7 +94,6 @@ int refuseType(soap* context)
                   "r\351ponse refus\351e : un de ses \351l\351ments annonce le type \"%s\", qui n'est pas un "
                   "nom qualifi\351",
                   refused.name);
-    refused = RefusedType{};
     // The context's own buffer needs no memory.
     return soap_receiver_fault(context, context->msgbuf, nullptr);
 }
