@@ -113,6 +113,26 @@ TEST(ResponseHead, AMalformedHeadIsRefused)
               failed + "Error 503: HTTP 503 Service Unavailable");
 }
 
+TEST(ResponseHead, WhatWasWrongWithAHeadIsToldForItsOwnResponseOnly)
+{
+    const Outcome outcome = observe([] {
+        dbkro::dbkro client;
+        {
+            const ScriptedService service(
+                [](const std::string&) { return answer("Content-Encoding: gzip\r\n"); });
+            EXPECT_THROW(client.getAllHospitals(), dbkro::dbkroException);
+        }
+        // Nothing listens there any more.
+        try {
+            kro::OwnedList<dbkro::Hopital>(client.getAllHospitals());
+            ADD_FAILURE();
+        } catch (const dbkro::dbkroException& error) {
+            EXPECT_THAT(error.what(), testing::Not(testing::HasSubstr("Content-Encoding")));
+        }
+    });
+    EXPECT_EQ(outcome.message, "");
+}
+
 TEST(ResponseHead, ATypeThatIsNoQualifiedNameIsToldAsSuch)
 {
     std::string response = hospitals;

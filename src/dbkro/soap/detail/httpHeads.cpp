@@ -20,7 +20,6 @@ namespace {
 struct Head {
     enum Fault { None, Coding, Length, TooLong, StatusLine };
     const soap* context = nullptr;
-    int parsed = SOAP_OK; ///< What the runtime's reading of the head returned.
     Fault fault = None;
     char field[32] = {};
     char value[128] = {};
@@ -127,7 +126,6 @@ int readHead(soap* context)
 {
     head = Head{context};
     const int error = runtime.head(context);
-    head.parsed = error;
     if (head.fault != Head::None)
         return error;
     // A line of the head beyond the runtime's buffer fails with SOAP_HDR, and so does the status line, as if
@@ -188,11 +186,7 @@ int refuseHead(soap* context)
             seen.value);
         break;
     case Head::None:
-        // The runtime reports its own failure to read a head as the status of the response.
-        if (seen.parsed != SOAP_OK && context->error == context->status) {
-            context->error = seen.parsed;
-            return SOAP_OK;
-        }
+        // What the runtime reports, with the status as its code, for a success without a body.
         if (context->error != context->status || context->status < 200 || context->status >= 300)
             return SOAP_OK;
         std::snprintf(text, size, "r\351ponse refus\351e : elle n'a pas de corps (HTTP %d)", context->status);
