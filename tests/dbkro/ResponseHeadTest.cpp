@@ -45,16 +45,21 @@ std::string listHospitals(const std::string& response)
 TEST(ResponseHead, ABodyInACodingThatTheClientDidNotAskForIsRefused)
 {
     const std::pair<const char*, const char*> refusedCodings[] = {
-        {"Content-Encoding", "gzip"},  {"Content-Encoding", "deflate"},
-        {"Content-Encoding", "br"},    {"content-encoding", "identity, gzip"},
-        {"Transfer-Encoding", "gzip"}, {"Transfer-Encoding", "gzip, chunked"},
+        {"Content-Encoding", "gzip"},
+        {"Content-Encoding", "deflate"},
+        {"Content-Encoding", "br"},
+        {"content-encoding", "identity, gzip"},
+        {"Transfer-Encoding", "gzip"},
+        {"Transfer-Encoding", "gzip, chunked"},
+        // Which the runtime would not read as chunked.
+        {"Transfer-Encoding", "identity, chunked"},
     };
     for (const auto& [field, coding] : refusedCodings)
         EXPECT_EQ(listHospitals(answer(std::string(field) + ": " + coding + "\r\n")),
                   refused + latin1("son corps est codé (") + field + ": " + coding +
                       "), ce que le client ne lit pas");
-    for (const char* plain : {"Content-Encoding: identity\r\n", "Content-Encoding: Identity, identity\r\n",
-                              "Transfer-Encoding: identity\r\n"})
+    for (const char* plain : {"Content-Encoding: identity\r\n", "Content-Encoding: Identity, , identity,\r\n",
+                              "Content-Encoding:\r\n", "Transfer-Encoding: identity\r\n"})
         EXPECT_EQ(listHospitals(answer(plain)), "") << plain;
     EXPECT_EQ(listHospitals(chunked(hospitals)), "");
     EXPECT_EQ(listHospitals(chunked(hospitals).replace(17, 26, "TRANSFER-ENCODING: Chunked")), "");

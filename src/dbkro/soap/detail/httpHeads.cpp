@@ -45,10 +45,9 @@ bool sameName(std::string_view name, std::string_view expected)
            });
 }
 
-/// Whether each coding of the list `value` is one of `accepted`, and there is one at least.
+/// Whether each coding of the list `value` is one of `accepted`. An empty element names none.
 bool onlyCodings(std::string_view value, std::initializer_list<std::string_view> accepted)
 {
-    bool any = false;
     while (!value.empty()) {
         const std::size_t comma = value.find(',');
         std::string_view coding = value.substr(0, comma);
@@ -60,9 +59,8 @@ bool onlyCodings(std::string_view value, std::initializer_list<std::string_view>
         if (std::none_of(accepted.begin(), accepted.end(),
                          [&](std::string_view name) { return sameName(coding, name); }))
             return false;
-        any = true;
     }
-    return any;
+    return true;
 }
 
 /// Digits only, and a number that fits.
@@ -114,7 +112,8 @@ int readField(soap* context, const char* field, const char* value)
     if (sameName(field, "Content-Encoding") && !onlyCodings(value, {"identity"}))
         return refuseField(context, Head::Coding, field, value, SOAP_ZLIB_ERROR);
     // The runtime recognises a chunked body only by this one word.
-    if (sameName(field, "Transfer-Encoding") && !sameName(value, "chunked") && !sameName(value, "identity"))
+    if (sameName(field, "Transfer-Encoding") && !sameName(value, "chunked") &&
+        !onlyCodings(value, {"identity"}))
         return refuseField(context, Head::Coding, field, value, SOAP_ZLIB_ERROR);
     if (sameName(field, "Content-Length") && !isLength(value))
         return refuseField(context, Head::Length, field, value, SOAP_HTTP_ERROR);
