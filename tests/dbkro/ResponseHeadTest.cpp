@@ -127,7 +127,8 @@ TEST(ResponseHead, WhatWasWrongWithAHeadIsToldForItsOwnResponseOnly)
                 [](const std::string&) { return answer("Content-Encoding: gzip\r\n"); });
             EXPECT_THROW(client.getAllHospitals(), dbkro::dbkroException);
         }
-        // Nothing listens there any more.
+        // Where nothing listens, and no test may.
+        setenv("DBKRO_ENDPOINT", "http://127.0.0.1:1/sulvar/Sulvar.asmx", 1);
         try {
             kro::OwnedList<dbkro::Hopital>(client.getAllHospitals());
             ADD_FAILURE();
