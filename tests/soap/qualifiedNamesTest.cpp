@@ -130,7 +130,7 @@ TEST(QualifiedNames, ARefusalIsToldWhereverItStandsAndForItsOwnResponseOnly)
                           "<WSFrame c:id='f'><PositionX i:type='x :int'>5</PositionX></WSFrame>"
                           "<UIDExisteResult>1</UIDExisteResult>")),
          refused + "\"x :int\""},
-        // The next response is refused for what it holds.
+        // The next one is refused for its own type, in the runtime's words.
         {envelope(element("UIDExisteResponse", answer)), "type mismatch x:string"},
     };
     MemoryContext context;
