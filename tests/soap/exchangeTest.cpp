@@ -51,6 +51,9 @@ TEST(Exchange, FailuresAndTheirTexts)
         {RawResponder::http("<html/>", 404), 404, "404"},
         {RawResponder::http("<html/>", 500), 500, "500"},
         {"", SOAP_EOF, "End of file"},
+        // Where the runtime's buffer holds no whole line.
+        {"HTTP/1.1 2", SOAP_EOF, "End of file"},
+        {"H", SOAP_EOF, "End of file"},
     };
     MemoryContext context; // Shared: no text may survive into the next call.
     for (const auto& row : cases) {

@@ -22,6 +22,7 @@ void configure(soap* context)
     // Received texts are rewritten as Latin-1 by textIn.
     context->imode |= SOAP_C_UTFSTRING;
     context->fault = nullptr;
+    forgetRefusedType(context);
 }
 
 std::string_view localName(std::string_view name)
@@ -113,6 +114,7 @@ const char* endpointOr(const char* builtIn)
 int beginCall(soap* context, Awaited awaited)
 {
     configure(context);
+    readHeadsStrictly(context);
     soap_begin(context);
     return limitResponse(context, awaited);
 }
@@ -177,7 +179,7 @@ int receiveFault(soap* context)
 
 int describeFailure(soap* context)
 {
-    if (refuseMarkup(context) || refuseLength(context))
+    if (refuseMarkup(context) || refuseLength(context) || refuseType(context) || refuseHead(context))
         return context->error;
     const int error = context->error;
     if (error != SOAP_SVR_FAULT && error != SOAP_CLI_FAULT && error != SOAP_FAULT)

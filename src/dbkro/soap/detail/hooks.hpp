@@ -30,6 +30,28 @@ void checkResult(soap* context, const char* tag);
 /// `soap_element_end_in`, which compares the name of the end tag in strict mode only.
 int closeElement(soap* context, const char* tag);
 
+/// `soap_element_begin_in` and `soap_peek_element`, after which the types that the element announces,
+/// xsi:type and SOAP-ENC:itemType, are read as qualified names, without the blanks around them. One with a
+/// blank within fails the message with SOAP_TYPE; refuseType then gives it its fault.
+int openElement(soap* context, const char* tag, int nillable, const char* type);
+int peekElement(soap* context);
+
+/// When the response that just failed held an element that announced a type that is no qualified name,
+/// gives it a fault that says so. Returns the error code; 0 for any other failure.
+int refuseType(soap* context);
+
+/// Forgets such a refusal of `context` as an exchange begins: it belongs to the response that held it.
+void forgetRefusedType(const soap* context);
+
+/// Reads the HTTP heads of the responses that `context` receives through checks of their status line, their
+/// length and their codings, which the runtime reads as it should not, or refuses without a word. Called as
+/// each exchange begins, it forgets what was wrong with the head before.
+void readHeadsStrictly(soap* context);
+
+/// When the response just failed for its HTTP head, gives it a fault that says why. Returns the error code; 0
+/// for any other failure.
+int refuseHead(soap* context);
+
 /// Ends an exchange whose response element could not be read, with the fault that stands in its place if
 /// there is one. Never returns 0.
 int receiveFault(soap* context);

@@ -97,7 +97,7 @@ template <class T>
 T* readScalar(soap* context, const char* tag, T* value, const char* type, int typeId,
               std::initializer_list<const char*> otherTypes)
 {
-    if (soap_element_begin_in(context, tag, 0, nullptr))
+    if (dbkro::detail::openElement(context, tag, 0, nullptr))
         return nullptr;
     const auto announces = [&](const char* name) {
         return soap_match_tag(context, context->type, name) == SOAP_OK;
@@ -130,7 +130,7 @@ T* readScalar(soap* context, const char* tag, T* value, const char* type, int ty
 
 bool dbkro::detail::idClashes(soap* context, const char* tag, int typeId)
 {
-    if (soap_element_begin_in(context, tag, 1, nullptr))
+    if (dbkro::detail::openElement(context, tag, 1, nullptr))
         return false;
     soap_revert(context);
     const soap_ilist* known = *context->id ? soap_lookup(context, context->id) : nullptr;

@@ -91,6 +91,9 @@ replace("soap_element_end_in(soap, tag)" "dbkro::detail::closeElement(soap, tag)
 # A string refuses an element that announces another type.
 replace("soap_element_begin_in(soap, tag, 1, NULL))\n\t\treturn NULL;\n\tif (!s)"
     "soap_element_begin_in(soap, tag, 1, type))\n\t\treturn NULL;\n\tif (!s)" 1)
+# The types that an element announces are read as qualified names (see openElement).
+replace("soap_element_begin_in(soap, tag, " "dbkro::detail::openElement(soap, tag, " 190)
+replace("soap_peek_element(soap))" "dbkro::detail::peekElement(soap))" 2)
 # See idOf and idClashes.
 replace("soap_id_enter(soap, soap->id," "soap_id_enter(soap, dbkro::detail::idOf(soap).c_str()," 94)
 replace("*soap->id?soap->id:" "*soap->id?dbkro::detail::idOf(soap).c_str():" 15)
