@@ -125,7 +125,7 @@ TEST(Readers, RefusedResponses)
         {"<UnsignedFlag>TRUE</UnsignedFlag>", SOAP_TYPE},
         {"<UnsignedFlag>2</UnsignedFlag>", SOAP_TYPE},
         {"<Odd>x</Odd><Other e:mustUnderstand='1'/>", SOAP_MUSTUNDERSTAND},
-        {"<Axe>1</IsMain>", SOAP_SYNTAX_ERROR},
+        {"<Axe>1</IsMain>", SOAP_FAULT},               // Not well-formed.
         {"<Odd>x</Odd><e:Other/>", SOAP_SYNTAX_ERROR}, // Not a list without its acquisition.
         {"<Image ref='m'/>", SOAP_MISSING_ID},
         {"<Image id='m'/><StructAnat id='m'/>", SOAP_DUPLICATE_ID},
@@ -230,10 +230,10 @@ TEST(Readers, EndTagsOfAnyLengthAndSpacing)
     // The context keeps a tag's name in 1,024 bytes, its last one the terminating zero.
     const auto endTag = [](std::size_t length) { return "<Axe>1</" + std::string(length, 'x') + '>'; };
     const std::pair<std::string, int> cases[] = {
-        {endTag(1023), SOAP_SYNTAX_ERROR},
-        {endTag(1024), SOAP_SYNTAX_ERROR},
-        {endTag(1025), SOAP_SYNTAX_ERROR},
-        {endTag(20'000), SOAP_SYNTAX_ERROR},
+        {endTag(1023), SOAP_FAULT},
+        {endTag(1024), SOAP_FAULT},
+        {endTag(1025), SOAP_FAULT},
+        {endTag(20'000), SOAP_FAULT},
         {"<Axe>1</Axe\n>", SOAP_OK},
         {"<Axe>1</Axe \t\r\n>", SOAP_OK},
         {"<UID>u</UID\r\n><Axe>1</Axe >", SOAP_OK},
@@ -409,14 +409,28 @@ std::string tagOf(const std::string& name, int count, bool valued = true)
     return tag + "/>";
 }
 
-TEST(Readers, OnlyTheStartTagsThatTheRuntimeReadsAreCounted)
+/// The fault of a response that is not well-formed because of `why`.
+std::string malformed(const std::string& why)
+{
+    return "r\351ponse refus\351e : elle n'est pas du XML bien form\351 : " + why;
+}
+
+TEST(Readers, OnlyWellFormedXmlIsRead)
 {
     const std::string wide = tagOf("td", 70);
-    const std::string refused = "r\351ponse refus\351e : un de ses \351l\351ments porte trop d'attributs";
-    const std::string tooManyReferences =
-        "r\351ponse refus\351e : elle porte trop d'identifiants et de r\351f\351rences";
-    // In the text of a record's field, or among the children of a response element, where the runtime
-    // passes over text.
+    const std::string lessInValue = malformed("un '<' dans la valeur d'un attribut");
+    const std::string noReference = malformed("un '&' qui n'ouvre aucune r\351f\351rence");
+    const std::string noEntity = malformed("une r\351f\351rence \340 une entit\351 qui n'existe pas");
+    const std::string badReference = malformed("une r\351f\351rence de caract\350re mal form\351e");
+    const std::string notCharacter =
+        malformed("une r\351f\351rence \340 un caract\350re que XML ne permet pas");
+    const std::string forbidden = malformed("un caract\350re que XML ne permet pas");
+    const std::string tooLong = malformed("une r\351f\351rence de caract\350re trop longue");
+    const std::string badName = malformed("un nom qui n'est pas un nom XML");
+    const std::string declaration = malformed("une d\351claration que XML ne permet pas l\340");
+    const std::string instruction =
+        "r\351ponse refus\351e : elle porte une instruction de traitement que XML ou le client ne lit pas";
+    // In the text of a record's field, or among the children of a response element.
     enum Place { InText, BeforeResult };
     const struct {
         Place place;
@@ -424,43 +438,99 @@ TEST(Readers, OnlyTheStartTagsThatTheRuntimeReadsAreCounted)
         const char* text; ///< Of the field, or null when the response is refused.
         std::string fault = {};
     } cases[] = {
-        // Markup in a text, a comment, an instruction or a declaration is no tag.
+        // Markup in a text, a comment, an instruction or a section is no tag.
         {InText, "<![CDATA[" + wide + "]]>", ""},
         {InText, "u<!-- " + wide + " -->v", "uv"},
-        {InText, "u<?p " + wide + "?>v", "uv"},
+        {InText, "u<?p x?>v", "uv"},
         {InText, "<![CDATA[ ]> ]] > ]]]" + wide + "]]]>", " ]> ]] > ]]]"},
         {InText, "<![CDATA[" + repeated("<a href=\"#r\">", 40'000) + "]]>", ""},
+        {InText, "&lt;&gt;&amp;&quot;&apos;&#65;&#x41;&#00065;&#x0041;&#x9;&#xD7FF;&#xE000;&#xFFFD;&#65533;>",
+         "<>&\"'AAAA\t?\?\?\?>"},
         {BeforeResult, "<!-- " + wide + " -->", ""},
-        {BeforeResult, "<!--" + wide + "-->", ""},
-        {BeforeResult, "<!-- > <a ' " + wide + " -->", ""},
-        {BeforeResult, "<?p " + wide + " ?>", ""},
-        {BeforeResult, "<?p ?" + wide + "?>", ""},
-        {BeforeResult, "<!X <!ENTITY t '" + wide + "'> <?p x?> <!-- c -->>", ""},
-        {BeforeResult, "<!X [<!ENTITY t 'a'> " + wide + "] >", ""},
+        {BeforeResult, "<!---->", ""},
+        {BeforeResult, "<!-- > <a ' - " + wide + " -->", ""},
+        {BeforeResult, "<?p " + wide.substr(1, wide.size() - 3) + " ?>", ""},
+        {BeforeResult,
+         "<?p?"
+         "?><?p ? ?"
+         "?><?xml-p?>",
+         ""},
         {BeforeResult, repeated("<!-- <a href=\"#r\"> -->", 40'000), ""},
-        {BeforeResult, "< !-- " + wide + " -->", ""},
-        {BeforeResult, "<\n?p " + wide + "?>", ""},
-        {BeforeResult, "<% " + wide + " %>", ""},
-        // At the limit, the spellings of attributes that the runtime takes.
         {BeforeResult, tagOf("Odd", 64), ""},
-        {BeforeResult, tagOf("Odd", 64, false), ""},
-        {BeforeResult, "<Odd c:a='\">' c:b=\"'>\" c:c = 'x' c:d='y'c:e c:f=g c:h/>", ""},
-        // What the runtime reads as a start tag, wherever an XML reader would see none.
-        {BeforeResult, tagOf("Odd", 65), nullptr, refused},
-        {BeforeResult, tagOf("Odd", 65, false), nullptr, refused},
-        {BeforeResult, "<!-- > <a ' -->" + tagOf("Odd", 100), nullptr, refused},
-        {BeforeResult, "<!-- -- > " + tagOf("Odd", 100) + " -->", nullptr, refused},
-        {BeforeResult, "<!-- --x> " + tagOf("Odd", 100) + " -->", nullptr, refused},
-        {BeforeResult, "<?p ? > " + tagOf("Odd", 100) + " ?>", nullptr, refused},
-        {BeforeResult, "<!X '>" + tagOf("Odd", 100) + " '>", nullptr, refused},
-        {BeforeResult, "<![CDATA[ ]]>" + tagOf("Odd", 100), nullptr, refused},
-        {BeforeResult, "< !-- a=' -->" + tagOf("Odd", 100) + "'", nullptr, refused},
-        {BeforeResult, "<% a=' %>" + tagOf("Odd", 100) + "'", nullptr, refused},
-        {BeforeResult, "< " + tagOf("Odd", 100).substr(1), nullptr, refused},
-        {BeforeResult, "<Odd a=x'>" + tagOf("Odd", 100) + "'/>", nullptr, refused},
-        {BeforeResult, "<Odd a='1'b" + tagOf("", 100).substr(1), nullptr, refused},
-        {BeforeResult, "<Odd a=x>" + tagOf("", 100, false).substr(1), nullptr, refused},
-        {BeforeResult, repeated("<!-- -- > <a href=\"#r\"> -->", 40'000), nullptr, tooManyReferences},
+        {BeforeResult, "<Odd c:a='\">' c:b=\"'>\" c:c = 'x'\n\tc:d='&lt;&#60;&amp;' e:f='' ></Odd >", ""},
+        {BeforeResult, "<_.-9\xC3\xA9\xB7:a\xE9/>", ""},
+        // A '<' in a value, which a lenient reader takes for markup that hides the closing quote.
+        {BeforeResult, "<Odd v=\"<!-- \" -->\"/>", nullptr, lessInValue},
+        {BeforeResult, "<Odd v=\"<?p \" ?>\"/>", nullptr, lessInValue},
+        {BeforeResult, "<Odd v='<![CDATA[ ' ]]>'/>", nullptr, lessInValue},
+        {BeforeResult, "<Odd v='<!X ' >'/>", nullptr, lessInValue},
+        {BeforeResult, "<Odd v='<% ' %>'/>", nullptr, lessInValue},
+        // A '&' that begins no entity or reference that ends in ';'.
+        {BeforeResult, "<Odd v='&\"<!--;'/>", nullptr, noReference},
+        {BeforeResult, "<Odd v='&lt'/>", nullptr, noEntity},
+        {BeforeResult, "<Odd v='&ltx;'/>", nullptr, noEntity},
+        {BeforeResult, "<Odd v='&quott;'/>", nullptr, noEntity},
+        {InText, "a & b", nullptr, noReference},
+        {InText, "&nbsp;", nullptr, noEntity},
+        {InText, "&Lt;", nullptr, noEntity},
+        {InText, "&#;", nullptr, badReference},
+        {InText, "&#x;", nullptr, badReference},
+        {InText, "&#X41;", nullptr, badReference},
+        {InText, "&#65", nullptr, badReference},
+        {InText, "&#x4G;", nullptr, badReference},
+        // A reference to a character that XML does not allow.
+        {InText, "&#-2;", nullptr, badReference},
+        {BeforeResult, "<Odd v='&#-5;'/>", nullptr, badReference},
+        {InText, "&#0;", nullptr, notCharacter},
+        {InText, "&#8;", nullptr, notCharacter},
+        {InText, "&#x1F;", nullptr, notCharacter},
+        {InText, "&#x0;", nullptr, notCharacter},
+        {InText, "&#xD800;", nullptr, notCharacter},
+        {InText, "&#xDFFF;", nullptr, notCharacter},
+        {InText, "&#xFFFE;", nullptr, notCharacter},
+        // Or one longer than the runtime reads, which it would read as another character and text.
+        {InText, "&#000065;", nullptr, tooLong},
+        {InText, "&#x00041;", nullptr, tooLong},
+        {InText, "&#x10000;", nullptr, tooLong},
+        {InText, "&#x10FFFF;", nullptr, tooLong},
+        {InText, "&#99999999999999999999;", nullptr, tooLong},
+        {InText, "a\x01", nullptr, forbidden},
+        {BeforeResult, "<Odd v='\x0B'/>", nullptr, forbidden},
+        {BeforeResult, "<!-- \x1F -->", nullptr, forbidden},
+        {InText, "a ]]> b", nullptr, malformed("\"]]>\" dans un texte")},
+        {BeforeResult, "<!-- a -- b -->", nullptr, malformed("\"--\" dans un commentaire")},
+        {BeforeResult, "<!-- a --->", nullptr, malformed("\"--\" dans un commentaire")},
+        // Names that are not XML names, and spellings of attributes that XML does not have.
+        {BeforeResult, "< Odd/>", nullptr, badName},
+        {BeforeResult, "<1a/>", nullptr, badName},
+        {BeforeResult, "<Odd 1a='x'/>", nullptr, badName},
+        {BeforeResult, "<Odd a='1'b='2'/>", nullptr, malformed("des attributs sans blanc entre eux")},
+        {BeforeResult, "<Odd a=x/>", nullptr, malformed("une valeur d'attribut sans guillemets")},
+        {BeforeResult, "<Odd a/>", nullptr, malformed("un attribut sans valeur")},
+        {BeforeResult, "<Odd a='1' / >", nullptr, malformed("un '/' qui ne ferme pas la balise")},
+        {BeforeResult, "<Odd c:a='1' c:a='2'/>", nullptr,
+         malformed("un attribut y vient deux fois dans un \351l\351ment")},
+        {BeforeResult, "<Odd></Even>", nullptr,
+         malformed("une balise de fin qui ne ferme pas l'\351l\351ment ouvert")},
+        {BeforeResult, "<Odd></Odd x>", nullptr,
+         malformed("une balise de fin qui ne ferme pas l'\351l\351ment ouvert")},
+        {BeforeResult, "<Odd></ Odd>", nullptr, badName},
+        // Declarations and instructions that a SOAP message does not carry, and what the runtime would read
+        // otherwise.
+        {BeforeResult, "<!X " + wide + ">", nullptr, declaration},
+        {BeforeResult, "<% " + wide + " %>", nullptr, badName},
+        {BeforeResult, "<![CDATA x]]>", nullptr, declaration},
+        {BeforeResult, "<!DOCTYPE x>", nullptr,
+         "r\351ponse refus\351e : elle porte une d\351claration de type de document"},
+        {BeforeResult, "<?p " + wide + "?>", nullptr, instruction},
+        {BeforeResult, "<?p ? > " + wide + " ?>", nullptr, instruction},
+        {BeforeResult, "<?xml version='1.0'?>", nullptr, instruction},
+        {BeforeResult, "<?XmL x?>", nullptr, instruction},
+        {BeforeResult, "<?p" + wide + "?>", nullptr, badName},
+        {BeforeResult, "<?1?>", nullptr, badName},
+        // A construct left open takes the rest of the envelope.
+        {BeforeResult, "<!-- ", nullptr, malformed("elle s'arr\352te avant la fin de son enveloppe")},
+        {BeforeResult, "<Odd v='", nullptr, malformed("un '<' dans la valeur d'un attribut")},
     };
     for (const auto& row : cases) {
         for (const std::size_t slice : {std::string::npos, std::size_t{1}, std::size_t{3}}) {
@@ -471,6 +541,12 @@ TEST(Readers, OnlyTheStartTagsThatTheRuntimeReadsAreCounted)
                 context.slice = slice;
                 _ns1__GetAllAcquisitionsOfStudyResponse response;
                 const int error = call(soap_call___ns2__GetAllAcquisitionsOfStudy, context, response);
+                if (!row.text) {
+                    EXPECT_EQ(error, SOAP_FAULT) << shown;
+                    const char* fault = *soap_faultstring(&context);
+                    EXPECT_EQ(fault ? fault : "", row.fault) << shown;
+                    continue;
+                }
                 EXPECT_EQ(error, SOAP_OK) << shown;
                 if (error != SOAP_OK)
                     continue;
@@ -483,6 +559,43 @@ TEST(Readers, OnlyTheStartTagsThatTheRuntimeReadsAreCounted)
                 slice, row.text ? "" : row.fault, shown);
         }
     }
+}
+
+TEST(Readers, TheXmlDeclarationComesFirstAndWellFormed)
+{
+    const std::string rest = envelope(element("UIDExisteResponse", "<UIDExisteResult>1</UIDExisteResult>"))
+                                 .substr(std::strlen("<?xml version='1.0'?>"));
+    const std::string instruction =
+        "r\351ponse refus\351e : elle porte une instruction de traitement que XML ou le client ne lit pas";
+    const std::pair<std::string, std::string> cases[] = {
+        {"", ""},
+        {"<?xml version=\"1.0\" encoding='UTF-8' standalone='no' ?>", ""},
+        {"<?xml version = '1.10'\r\n encoding='iso-8859-1'?>", ""},
+        {"\xEF\xBB\xBF<?xml version='1.0'?>", ""},
+        {"<?xml version='1.0'?><!-- c --><?p x?>", ""},
+        {"<?xml?>", malformed("une d\351claration XML mal form\351e")},
+        {"<?xml encoding='UTF-8'?>", malformed("une d\351claration XML mal form\351e")},
+        {"<?xml version='2.0'?>", malformed("une d\351claration XML mal form\351e")},
+        {"<?xml version='1.0' standalone='yes' encoding='UTF-8'?>",
+         malformed("une d\351claration XML mal form\351e")},
+        {"<?xml version='1.0' encoding='8bit'?>", malformed("une d\351claration XML mal form\351e")},
+        {"<?xml version='1.0'encoding='UTF-8'?>", malformed("une d\351claration XML mal form\351e")},
+        {"<?xml version='1.0' standalone='maybe'?>", malformed("une d\351claration XML mal form\351e")},
+        {"<?xml version='1.0' x?>", malformed("une d\351claration XML mal form\351e")},
+        {"<?xml version='1.0' " + std::string(300, ' ') + "?>",
+         malformed("une d\351claration XML mal form\351e")},
+        {"<!-- c --><?xml version='1.0'?>", instruction},
+        {"<?xml version='1.0'?><?xml version='1.0'?>", instruction},
+        {"<!-- c -->text", malformed("du texte hors de l'\351l\351ment de l'enveloppe")},
+        {"\xEF\xBB", malformed("un caract\350re que XML ne permet pas")},
+    };
+    for (const auto& [before, fault] : cases) {
+        for (const std::size_t slice : {std::string::npos, std::size_t{1}, std::size_t{3}})
+            expectUIDExiste(before + rest, slice, fault, before + " by " + std::to_string(slice));
+    }
+    // Nor text after the envelope, which is no XML the runtime reads.
+    expectUIDExiste(envelope(element("UIDExisteResponse", "<UIDExisteResult>1</UIDExisteResult>")) + "x <a",
+                    1, "", "after");
 }
 
 TEST(Readers, AnAttachmentIsNoMarkup)
@@ -705,7 +818,8 @@ TEST(Readers, OnlyWhatTheRuntimeReadsAsXmlIsScanned)
         {multipartOf(atLimit, "Content-Description: " + tagOf("td", 70) + "\r\n", 5)},
         {chunked(atLimit, 7, "", std::string(12, '0'))},
         // The runtime reads the envelope's first character ahead when a byte order mark comes before it.
-        {"\xEF\xBB\xBF<!-- " + tagOf("td", 70) + " -->" + atLimit},
+        {"\xEF\xBB\xBF" +
+         std::string(atLimit).insert(atLimit.find("?>") + 2, "<!-- " + tagOf("td", 70) + " -->")},
         {dimeOf({{first | last, tagOf("td", 70), atLimit}})},
         {rootSecond(tagOf("td", 70), atLimit)},
         // Where the scan would have to read the records' heads among the envelope's bytes, it refuses.
