@@ -400,6 +400,108 @@ TEST(Readers, AnElementMayCarryFewAttributesOnly)
     }
 }
 
+/// A UIDExiste response of `after` behind its result, and `padding` bytes of comment before it.
+std::string answeredWith(const std::string& after, std::size_t padding)
+{
+    return envelope(element("UIDExisteResponse", "<!--" + std::string(padding, 'x') + "-->" +
+                                                     element("UIDExisteResult", "1") + after));
+}
+
+/// The padding at which `after` just fits a budget of 16 per byte received and `least`, with the work that
+/// it costs, counted up to the '>' of its last start tag.
+std::size_t paddingOf(const std::string& after, unsigned long long work, unsigned long long least)
+{
+    const std::string unpadded = answeredWith(after, 0);
+    const std::size_t received = unpadded.rfind("/>") + 1;
+    const unsigned long long needed = (work - least + 15) / 16;
+    EXPECT_GT(needed, received);
+    return needed - received;
+}
+
+TEST(Readers, TheRuntimesWorkOnAMessageHasABudgetPerByteReceived)
+{
+    constexpr unsigned long long least = 1 << 20;
+    // The five declarations of the envelope are its attributes; it, the body and the response element and
+    // its result cost each name met so far twice.
+    constexpr unsigned long long envelopeNames = 5 * (2 + 5) + 3 * 5 * 2;
+    constexpr unsigned long long envelopeScopes = 5 * (2 + 2 * 5) + 3 * 5 * 2;
+
+    // Elements of 64 attribute names that none before carried: each costs the names met so far, its own
+    // among them, times 66.
+    std::string newNames;
+    unsigned long long nameWork = envelopeNames;
+    for (int element = 1; element <= 30; ++element) {
+        newNames += "<Odd";
+        for (int i = 0; i < 64; ++i)
+            newNames += " n" + std::to_string(element) + '_' + std::to_string(i) + "=''";
+        newNames += "/>";
+        nameWork += (5 + 64ULL * element) * 66;
+    }
+    // Ten elements that declare the same 63 prefixes, and empty elements within that cost the declarations
+    // in scope twice each.
+    std::string declared;
+    for (int prefix = 0; prefix < 63; ++prefix)
+        declared += " xmlns:p" + std::to_string(prefix) + "='urn:p'";
+    const std::string scopes =
+        repeated("<Odd" + declared + '>', 10) + repeated("<a/>", 1000) + repeated("</Odd>", 10);
+    unsigned long long scopeWork = envelopeScopes;
+    for (int level = 1; level <= 10; ++level)
+        scopeWork += (5 + 63ULL * level) * (2 + 2 * 63);
+    scopeWork += 1000 * (5 + 63ULL * 10) * 2;
+
+    const struct {
+        const char* name;
+        std::string after;
+        unsigned long long work;
+        const char* fault;
+    } cases[] = {
+        {"attribute names", newNames, nameWork,
+         "r\351ponse refus\351e : elle porte plus de noms d'attributs diff\351rents que sa taille ne permet"},
+        {"namespaces", scopes, scopeWork,
+         "r\351ponse refus\351e : elle d\351clare plus d'espaces de noms que sa taille ne permet"},
+    };
+    for (const auto& row : cases) {
+        const std::size_t padding = paddingOf(row.after, row.work, least);
+        for (const std::size_t slice : {std::string::npos, std::size_t{7}}) {
+            expectUIDExiste(answeredWith(row.after, padding), slice, "", row.name);
+            expectUIDExiste(answeredWith(row.after, padding - 1), slice, row.fault, row.name);
+        }
+    }
+}
+
+TEST(Readers, CopiesThatWaitForOneAnotherHaveABudgetPerByteReceived)
+{
+    // Numbers, each a copy of the next, and the field that copies the first: n + 1 identifiers, each awaited
+    // once, whose passes cost at most (n + 2)(n + 1)(2n + 3), within 16 per byte received and 16 million.
+    constexpr unsigned long long n = 210;
+    constexpr unsigned long long work = (n + 2) * (n + 1) * (2 * n + 3);
+    const std::string fields = "<Radiations c:ref='c0'/>";
+    const auto chain = [&](bool reversed, std::size_t padding) {
+        std::string numbers;
+        for (unsigned long long i = 0; i < n; ++i) {
+            const unsigned long long at = reversed ? n - 1 - i : i;
+            numbers += "<x:double id='c" + std::to_string(at) + "' c:ref='c" + std::to_string(at + 1) + "'/>";
+        }
+        return numbers + "<x:double id='c" + std::to_string(n) + "'>7.5</x:double><!--" +
+               std::string(padding, 'x') + "-->";
+    };
+    const std::size_t unpadded =
+        resultOf("GetAllAcquisitionsOfStudy", element("WSAcquisition", fields), chain(false, 0)).size();
+    const std::size_t padding = (work - (1 << 24) + 15) / 16 - unpadded;
+    for (const bool reversed : {false, true}) {
+        const Reading fits(fields, chain(reversed, padding));
+        ASSERT_EQ(fits.error, SOAP_OK) << reversed;
+        EXPECT_EQ((*fits).Radiations, 7.5) << reversed;
+        const Reading over(fields, chain(reversed, padding - 1));
+        EXPECT_EQ(over.error, SOAP_FAULT) << reversed;
+        EXPECT_STREQ(
+            *soap_faultstring(const_cast<MemoryContext*>(&over.context)),
+            "r\351ponse refus\351e : ses r\351f\351rences copient des valeurs qui en attendent d'autres, "
+            "plus que sa taille ne permet")
+            << reversed;
+    }
+}
+
 /// A start tag of `count` attributes, each with a value or, when `valued` is false, without.
 std::string tagOf(const std::string& name, int count, bool valued = true)
 {
