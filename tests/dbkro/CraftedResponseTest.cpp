@@ -127,7 +127,8 @@ TEST(CraftedResponse, CostlyShapesAreRefusedBeforeTheirWorkAtAnySize)
     const std::string refused = latin1("réponse refusée : ");
     const std::string malformed = refused + latin1("elle n'est pas du XML bien formé : ");
     const std::string lessInValue = malformed + "un '<' dans la valeur d'un attribut";
-    const std::string chain = refused + latin1("ses références copient des valeurs qui en attendent d'autres");
+    const std::string chain =
+        refused + latin1("ses références copient des valeurs qui en attendent d'autres");
     const std::map<std::string, std::string> expected = {
         {"unknown elements of attribute names never met before",
          refused + latin1("elle porte plus de noms d'attributs différents que sa taille ne permet")},
