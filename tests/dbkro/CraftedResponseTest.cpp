@@ -122,7 +122,7 @@ TEST(CraftedResponse, EndsInAResultOrAClearFailureWithinItsMemory)
     }
 }
 
-TEST(CraftedResponse, CostlyShapesAreRefusedBeforeTheirWorkAtAnySize)
+TEST(CraftedResponse, CostlyShapesAreReadOrRefusedAtAnySize)
 {
     const std::string refused = latin1("réponse refusée : ");
     const std::string malformed = refused + latin1("elle n'est pas du XML bien formé : ");
@@ -132,6 +132,7 @@ TEST(CraftedResponse, CostlyShapesAreRefusedBeforeTheirWorkAtAnySize)
     const std::map<std::string, std::string> expected = {
         {"unknown elements of attribute names never met before",
          refused + latin1("elle porte plus de noms d'attributs différents que sa taille ne permet")},
+        {"empty elements within the budgets", ""},
         {"numbers, each a copy of the next", chain},
         {"numbers, each a copy of the one before", chain},
         {"nested pipelines, each declaring 63 prefixes",
@@ -148,7 +149,11 @@ TEST(CraftedResponse, CostlyShapesAreRefusedBeforeTheirWorkAtAnySize)
         for (const crafted::Response& response : crafted::costly(scale)) {
             const support::TempFolder root;
             const std::string message = readInChild(response, root);
-            EXPECT_THAT(message, HasSubstr(expected.at(response.name))) << response.name << " at " << scale;
+            const std::string& cause = expected.at(response.name);
+            if (cause.empty())
+                EXPECT_EQ(message, "") << response.name << " at " << scale;
+            else
+                EXPECT_THAT(message, HasSubstr(cause)) << response.name << " at " << scale;
         }
     }
 }

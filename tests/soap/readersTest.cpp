@@ -420,7 +420,7 @@ std::size_t paddingOf(const std::string& after, unsigned long long work, unsigne
 
 TEST(Readers, TheRuntimesWorkOnAMessageHasABudgetPerByteReceived)
 {
-    constexpr unsigned long long least = 1 << 20;
+    constexpr unsigned long long least = 1 << 16;
     // The five declarations of the envelope are its attributes; it, the body and the response element and
     // its result cost each name met so far twice.
     constexpr unsigned long long envelopeNames = 5 * (2 + 5) + 3 * 5 * 2;
@@ -472,8 +472,8 @@ TEST(Readers, TheRuntimesWorkOnAMessageHasABudgetPerByteReceived)
 TEST(Readers, CopiesThatWaitForOneAnotherHaveABudgetPerByteReceived)
 {
     // Numbers, each a copy of the next, and the field that copies the first: n + 1 identifiers, each awaited
-    // once, whose passes cost at most (n + 2)(n + 1)(2n + 3), within 16 per byte received and 16 million.
-    constexpr unsigned long long n = 210;
+    // once, whose passes cost at most (n + 2)(n + 1)(2n + 3), within 16 per byte received and 4 million.
+    constexpr unsigned long long n = 150;
     constexpr unsigned long long work = (n + 2) * (n + 1) * (2 * n + 3);
     const std::string fields = "<Radiations c:ref='c0'/>";
     const auto chain = [&](bool reversed, std::size_t padding) {
@@ -487,7 +487,7 @@ TEST(Readers, CopiesThatWaitForOneAnotherHaveABudgetPerByteReceived)
     };
     const std::size_t unpadded =
         resultOf("GetAllAcquisitionsOfStudy", element("WSAcquisition", fields), chain(false, 0)).size();
-    const std::size_t padding = (work - (1 << 24) + 15) / 16 - unpadded;
+    const std::size_t padding = (work - (1 << 22) + 15) / 16 - unpadded;
     for (const bool reversed : {false, true}) {
         const Reading fits(fields, chain(reversed, padding));
         ASSERT_EQ(fits.error, SOAP_OK) << reversed;

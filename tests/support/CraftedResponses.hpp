@@ -239,8 +239,16 @@ inline std::vector<Response> costly(double scale = 1)
     const auto hidden = [&](const std::string& value) {
         return patients("<Odd v=\"" + value + "\"" + attributes(0, count(100'000), "a") + "/>");
     };
+    // Empty elements, each of which costs the runtime the 30 attribute names met and the 30 declarations in
+    // scope twice: just within both budgets.
+    std::string prefixes;
+    for (int prefix = 0; prefix < 25; ++prefix)
+        prefixes += " xmlns:q" + std::to_string(prefix) + "='urn:q'";
+    const std::string withinBudgets =
+        patients("<Odd" + prefixes + '>' + repeated("<a/>", count(250'000)) + "</Odd>");
     return {
         {"unknown elements of attribute names never met before", "GetAllPatients", patients(newNames)},
+        {"empty elements within the budgets", "GetAllPatients", withinBudgets},
         {"numbers, each a copy of the next", "GetAllAcquisitionsOfStudy", chain(false)},
         {"numbers, each a copy of the one before", "GetAllAcquisitionsOfStudy", chain(true)},
         {"nested pipelines, each declaring 63 prefixes", "GetAcquisitionFromDB",

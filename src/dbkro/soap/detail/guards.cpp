@@ -12,17 +12,17 @@
 // and refuses the response once the work passes its budget, before the runtime does it:
 // - the runtime keeps each attribute name that it meets in one list for the whole message, and walks that
 //   list twice for each start tag and once for each of its attributes: each tag costs the names met so far
-//   times its attributes and 2. The budget is 16 per byte received and a million;
+//   times its attributes and 2. The budget is 16 per byte received and 65,536;
 // - it looks a prefix up through the namespace declarations in scope, from the latest, about twice for each
 //   start tag and twice for each of its attributes: each tag costs the declarations in scope times twice its
-//   attributes and 2. The budget is 16 per byte received and a million;
+//   attributes and 2. The budget is 16 per byte received and 65,536;
 // - an element may carry 64 attributes, whose names the runtime compares with one another;
 // - a response may hold 32,768 identifiers and references, which the runtime keeps in a table of 1,999
 //   chains;
 // - references copy at most 4 bytes per byte received and a megabyte (unfoldingBudget);
 // - the runtime resolves copies whose values wait for other copies in passes over all identifiers, each
 //   looking through all copies for each value: the passes cost at most the square of the values that wait
-//   times all identifiers and copies, which may be 16 per byte received and 16 million;
+//   times all identifiers and copies, which may be 16 per byte received and 4 million;
 // - the objects of a response take at most 4 bytes per byte received and a megabyte (mayAllocate).
 
 #include <dbkro/soap/detail/hooks.hpp>
@@ -69,7 +69,7 @@ constexpr unsigned maxReferences = 32'768;
 
 /// What the runtime's work may be per byte received, and at least, in the units of the opening comment.
 constexpr ULONG64 workPerByte = 16;
-constexpr ULONG64 leastWork = 1 << 20;
+constexpr ULONG64 leastWork = 1 << 16;
 
 ULONG64 workBudget(ULONG64 received)
 {
@@ -1024,7 +1024,7 @@ ULONG64 resolutionWork(const std::vector<soap_ilist*>& entries)
 
 ULONG64 resolutionBudget(ULONG64 received)
 {
-    constexpr ULONG64 leastResolution = 1 << 24;
+    constexpr ULONG64 leastResolution = 1 << 22;
     return workPerByte * received + leastResolution;
 }
 
