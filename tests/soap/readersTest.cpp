@@ -460,6 +460,9 @@ TEST(Readers, TheRuntimesWorkOnAMessageHasABudgetPerByteReceived)
         {"namespaces", scopes, scopeWork,
          "r\351ponse refus\351e : elle d\351clare plus d'espaces de noms que sa taille ne permet"},
     };
+    // Declarations cost nothing once their element has ended.
+    expectUIDExiste(answeredWith(repeated("<Odd" + declared + "/>", 10) + repeated("<a/>", 500), 0),
+                    std::string::npos, "", "declarations out of scope");
     for (const auto& row : cases) {
         const std::size_t padding = paddingOf(row.after, row.work, least);
         for (const std::size_t slice : {std::string::npos, std::size_t{7}}) {
