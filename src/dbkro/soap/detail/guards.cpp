@@ -327,7 +327,7 @@ int hexValue(char c)
 /// passes a limit, and says which.
 Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
 {
-    Names& held = names;
+    Names& kept = names;
     const char* const from = at;
     const ULONG64 before = seen.scanned;
     const auto received = [&] { return before + static_cast<ULONG64>(at - from); };
@@ -340,22 +340,22 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
         const char* const begin = at;
         while (at != end && inName(classOf(*at)))
             ++at;
-        held.name.append(begin, at);
+        kept.name.append(begin, at);
         return at != end;
     };
     const auto endElement = [&] {
-        seen.inScope -= held.levels.back().second;
-        held.open.resize(held.open.size() - held.levels.back().first);
-        held.levels.pop_back();
-        seen.state = held.levels.empty() ? Markup::Done : Markup::Text;
+        seen.inScope -= kept.levels.back().second;
+        kept.open.resize(kept.open.size() - kept.levels.back().first);
+        kept.levels.pop_back();
+        seen.state = kept.levels.empty() ? Markup::Done : Markup::Text;
         if (seen.state == Markup::Done)
             at = end;
     };
     // The runtime's work for the start tag just read, which the budgets must hold.
     const auto endStartTag = [&]() -> Markup::Refusal {
-        held.levels.back().second = seen.declarations;
+        kept.levels.back().second = seen.declarations;
         seen.inScope += seen.declarations;
-        seen.nameWork += held.attributesMet.size() * (2 + seen.attributes);
+        seen.nameWork += kept.attributesMet.size() * (2 + seen.attributes);
         seen.namespaceWork += seen.inScope * (2 + 2 * ULONG64{seen.attributes});
         if (seen.nameWork > workBudget(received()))
             return Markup::AttributeNames;
@@ -364,15 +364,15 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
         return Markup::None;
     };
     const auto endAttributeName = [&]() -> Markup::Refusal {
-        const std::string& name = held.name;
+        const std::string& name = kept.name;
         if (namesReference(name) && ++seen.references > maxReferences)
             return Markup::References;
-        if (std::find(held.attributes.begin(), held.attributes.end(), name) != held.attributes.end())
+        if (std::find(kept.attributes.begin(), kept.attributes.end(), name) != kept.attributes.end())
             return malformed("un attribut y vient deux fois dans un \351l\351ment");
         if (name.compare(0, 5, "xmlns") == 0 && (name.size() == 5 || name[5] == ':'))
             ++seen.declarations;
-        held.attributesMet.insert(name);
-        held.attributes.push_back(name);
+        kept.attributesMet.insert(name);
+        kept.attributes.push_back(name);
         return Markup::None;
     };
     const auto endReference = [&] { seen.state = seen.resume; };
@@ -395,7 +395,7 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
                 seen.state = Markup::Text;
             break;
         case Markup::Text:
-            if (held.levels.empty()) {
+            if (kept.levels.empty()) {
                 // Outside the envelope's element, only blanks.
                 while (at != end && isBlank(*at))
                     ++at;
@@ -435,9 +435,9 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
         case Markup::Open: {
             const bool first = seen.first;
             seen.first = false;
-            held.name.clear();
+            kept.name.clear();
             if (*at == '/') {
-                if (held.levels.empty())
+                if (kept.levels.empty())
                     return malformed("une balise de fin qui ne ferme pas l'\351l\351ment ouvert");
                 seen.state = Markup::EndName;
                 ++at;
@@ -458,7 +458,7 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
         case Markup::Bang:
             if (*at == '-') {
                 seen.state = Markup::CommentOpen;
-            } else if (*at == '[' && !held.levels.empty()) {
+            } else if (*at == '[' && !kept.levels.empty()) {
                 seen.state = Markup::SectionOpen;
                 seen.matched = 0;
             } else if (*at == 'D') {
@@ -523,11 +523,11 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
             }
             break;
         case Markup::Target: {
-            if (held.name.empty() && classOf(*at) != NameStart)
+            if (kept.name.empty() && classOf(*at) != NameStart)
                 return malformed("un nom qui n'est pas un nom XML");
             if (!readName())
                 break;
-            const std::string& name = held.name;
+            const std::string& name = kept.name;
             const bool reserved = name.size() == 3 && (name[0] | 0x20) == 'x' && (name[1] | 0x20) == 'm' &&
                                   (name[2] | 0x20) == 'l';
             seen.declaration = seen.declaration && name == "xml";
@@ -535,7 +535,7 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
                 return Markup::Instructions;
             if (!isBlank(*at) && *at != '?')
                 return malformed("un nom qui n'est pas un nom XML");
-            held.declaration.clear();
+            kept.declaration.clear();
             seen.state = Markup::Instruction;
             break;
         }
@@ -545,7 +545,7 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
                 const ByteClass type = classOf(*at);
                 if (seen.state == Markup::InstructionEnd && type == Greater) {
                     ++at;
-                    if (seen.declaration && !isDeclaration(held.declaration))
+                    if (seen.declaration && !isDeclaration(kept.declaration))
                         return malformed("une d\351claration XML mal form\351e");
                     seen.state = Markup::Text;
                     break;
@@ -557,21 +557,21 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
                 if (type == Forbidden)
                     return malformed("un caract\350re que XML ne permet pas");
                 if (seen.state == Markup::InstructionEnd && seen.declaration)
-                    held.declaration += '?';
+                    kept.declaration += '?';
                 seen.state = *at == '?' ? Markup::InstructionEnd : Markup::Instruction;
                 if (seen.declaration && seen.state == Markup::Instruction) {
-                    if (held.declaration.size() > 256)
+                    if (kept.declaration.size() > 256)
                         return malformed("une d\351claration XML mal form\351e");
-                    held.declaration += *at;
+                    kept.declaration += *at;
                 }
             }
             break;
         case Markup::StartName:
             if (!readName())
                 break;
-            held.open += held.name;
-            held.levels.emplace_back(held.name.size(), 0);
-            held.attributes.clear();
+            kept.open += kept.name;
+            kept.levels.emplace_back(kept.name.size(), 0);
+            kept.attributes.clear();
             seen.attributes = 0;
             seen.declarations = 0;
             seen.spaced = false;
@@ -594,7 +594,7 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
                     return malformed("des attributs sans blanc entre eux");
                 if (++seen.attributes > maxAttributes)
                     return Markup::Attributes;
-                held.name.clear();
+                kept.name.clear();
                 seen.state = Markup::AttributeName;
                 break;
             default:
@@ -657,12 +657,12 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
             ++at;
             break;
         case Markup::EndName: {
-            if (held.name.empty() && classOf(*at) != NameStart)
+            if (kept.name.empty() && classOf(*at) != NameStart)
                 return malformed("un nom qui n'est pas un nom XML");
             if (!readName())
                 break;
-            const std::size_t length = held.levels.back().first;
-            if (held.name.size() != length || held.open.compare(held.open.size() - length, length, held.name))
+            const std::size_t length = kept.levels.back().first;
+            if (kept.name.size() != length || kept.open.compare(kept.open.size() - length, length, kept.name))
                 return malformed("une balise de fin qui ne ferme pas l'\351l\351ment ouvert");
             seen.state = Markup::EndBlanks;
             break;
@@ -678,7 +678,7 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
             }
             break;
         case Markup::Reference:
-            held.name.clear();
+            kept.name.clear();
             if (*at == '#') {
                 seen.state = Markup::CharacterOpen;
                 ++at;
@@ -692,12 +692,12 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
             // Without a document type declaration, only the five predefined entities exist.
             const char* const begin = at;
             while (at != end && inName(classOf(*at)) &&
-                   held.name.size() + static_cast<std::size_t>(at - begin) < 5)
+                   kept.name.size() + static_cast<std::size_t>(at - begin) < 5)
                 ++at;
-            held.name.append(begin, at);
+            kept.name.append(begin, at);
             if (at == end)
                 break;
-            const std::string& name = held.name;
+            const std::string& name = kept.name;
             if (*at != ';' ||
                 (name != "lt" && name != "gt" && name != "amp" && name != "quot" && name != "apos"))
                 return malformed("une r\351f\351rence \340 une entit\351 qui n'existe pas");
