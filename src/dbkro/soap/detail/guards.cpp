@@ -1274,6 +1274,8 @@ int endReceiving(soap* context)
     const int error = endWithReferences(context);
     const bool refused = copies.context == context && copies.refused;
     copies = Copies{};
+    if (markup.context == context)
+        names = Names{}; // The envelope has been read.
     if (error)
         return error;
     if (refused)
