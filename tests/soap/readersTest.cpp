@@ -696,6 +696,7 @@ TEST(Readers, TheXmlDeclarationComesFirstAndWellFormed)
         {"<!-- c --><?xml version='1.0'?>", instruction},
         {"<?xml version='1.0'?><?xml version='1.0'?>", instruction},
         {"<!-- c -->text", malformed("du texte hors de l'\351l\351ment de l'enveloppe")},
+        {"<![CDATA[ ]]>", malformed("une d\351claration que XML ne permet pas l\340")},
         {"\xEF\xBB", malformed("un caract\350re que XML ne permet pas")},
     };
     for (const auto& [before, fault] : cases) {
