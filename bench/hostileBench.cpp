@@ -1,5 +1,6 @@
 // What the crafted responses of a misbehaving service cost per byte received, in memory and in time, next to
-// an honest list of 10,000 patients. Each reading runs in a process of its own.
+// an honest list of 10,000 patients, and the costly shapes next to an honest list of their size. Each reading
+// runs in a process of its own.
 #include "Measure.hpp"
 #include "Responder.hpp"
 
@@ -164,7 +165,19 @@ int main(int argc, char** argv)
         memory = std::max(memory, cost.bytes);
         time = std::max(time, cost.seconds);
     }
+    // The costly shapes, next to an honest list of about their size.
+    const crafted::Response smallList{"honest", "GetAllPatients",
+                                      crafted::result("GetAllPatients", crafted::honestPatients(250))};
+    const Reading smallHonest(smallList);
+    double costly = 0;
+    for (const crafted::Response& response : crafted::costly()) {
+        const Cost cost = ratio(Reading(response), smallHonest, 1);
+        if (detailed)
+            std::fprintf(stderr, "%-55s time %6.2f\n", response.name, cost.seconds);
+        costly = std::max(costly, cost.seconds);
+    }
     (void)argv;
     bench::report("hostile_memory_vs_honest", memory);
     bench::report("hostile_time_vs_honest", time);
+    bench::report("costly_time_vs_honest", costly);
 }

@@ -122,4 +122,40 @@ TEST(CraftedResponse, EndsInAResultOrAClearFailureWithinItsMemory)
     }
 }
 
+TEST(CraftedResponse, CostlyShapesAreReadOrRefusedAtAnySize)
+{
+    const std::string refused = latin1("réponse refusée : ");
+    const std::string malformed = refused + latin1("elle n'est pas du XML bien formé : ");
+    const std::string lessInValue = malformed + "un '<' dans la valeur d'un attribut";
+    const std::string chain =
+        refused + latin1("ses références copient des valeurs qui en attendent d'autres");
+    const std::map<std::string, std::string> expected = {
+        {"unknown elements of attribute names never met before",
+         refused + latin1("elle porte plus de noms d'attributs différents que sa taille ne permet")},
+        {"empty elements within the budgets", ""},
+        {"numbers, each a copy of the next", chain},
+        {"numbers, each a copy of the one before", chain},
+        {"nested pipelines, each declaring 63 prefixes",
+         refused + latin1("elle déclare plus d'espaces de noms que sa taille ne permet")},
+        {"a comment in a value", lessInValue},
+        {"an instruction in a value", lessInValue},
+        {"a section in a value", lessInValue},
+        {"a declaration in a value", lessInValue},
+        {"a percent tag in a value", lessInValue},
+        {"raw characters after an ampersand", malformed + latin1("un '&' qui n'ouvre aucune référence")},
+        {"a negative character reference", malformed + latin1("une référence de caractère mal formée")},
+    };
+    for (const double scale : {0.05, 0.25}) {
+        for (const crafted::Response& response : crafted::costly(scale)) {
+            const support::TempFolder root;
+            const std::string message = readInChild(response, root);
+            const std::string& cause = expected.at(response.name);
+            if (cause.empty())
+                EXPECT_EQ(message, "") << response.name << " at " << scale;
+            else
+                EXPECT_THAT(message, HasSubstr(cause)) << response.name << " at " << scale;
+        }
+    }
+}
+
 } // namespace

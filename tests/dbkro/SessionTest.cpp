@@ -120,9 +120,9 @@ TEST_F(Session, EveryTransportFailureHasACauseAndLeavesTheClientUsable)
         soap("<GetSessionResponse><GetSessionResult>1</GetSessionResult></GetSessionResponse>");
     const std::pair<std::string, const char*> answers[] = {
         {"", "End of file"},
-        {whole.substr(0, whole.size() - 50), "End of file"},
+        {whole.substr(0, whole.size() - 50), "s'arr\352te avant la fin de son enveloppe"},
         {RawResponder::http("<html>Not here</html>", 404), "404"},
-        {RawResponder::http("no XML at all"), "SOAP message expected"},
+        {RawResponder::http("no XML at all"), "n'est pas du XML bien form\351"},
         {soap("<OtherResponse/>"), "tag name or namespace mismatch"},
         {soap("<GetSessionResponse><iTransfertSize>many</iTransfertSize></GetSessionResponse>"),
          "iTransfertSize"},

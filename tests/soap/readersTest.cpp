@@ -125,7 +125,7 @@ TEST(Readers, RefusedResponses)
         {"<UnsignedFlag>TRUE</UnsignedFlag>", SOAP_TYPE},
         {"<UnsignedFlag>2</UnsignedFlag>", SOAP_TYPE},
         {"<Odd>x</Odd><Other e:mustUnderstand='1'/>", SOAP_MUSTUNDERSTAND},
-        {"<Axe>1</IsMain>", SOAP_SYNTAX_ERROR},
+        {"<Axe>1</IsMain>", SOAP_FAULT},               // Not well-formed.
         {"<Odd>x</Odd><e:Other/>", SOAP_SYNTAX_ERROR}, // Not a list without its acquisition.
         {"<Image ref='m'/>", SOAP_MISSING_ID},
         {"<Image id='m'/><StructAnat id='m'/>", SOAP_DUPLICATE_ID},
@@ -230,10 +230,10 @@ TEST(Readers, EndTagsOfAnyLengthAndSpacing)
     // The context keeps a tag's name in 1,024 bytes, its last one the terminating zero.
     const auto endTag = [](std::size_t length) { return "<Axe>1</" + std::string(length, 'x') + '>'; };
     const std::pair<std::string, int> cases[] = {
-        {endTag(1023), SOAP_SYNTAX_ERROR},
-        {endTag(1024), SOAP_SYNTAX_ERROR},
-        {endTag(1025), SOAP_SYNTAX_ERROR},
-        {endTag(20'000), SOAP_SYNTAX_ERROR},
+        {endTag(1023), SOAP_FAULT},
+        {endTag(1024), SOAP_FAULT},
+        {endTag(1025), SOAP_FAULT},
+        {endTag(20'000), SOAP_FAULT},
         {"<Axe>1</Axe\n>", SOAP_OK},
         {"<Axe>1</Axe \t\r\n>", SOAP_OK},
         {"<UID>u</UID\r\n><Axe>1</Axe >", SOAP_OK},
@@ -400,6 +400,111 @@ TEST(Readers, AnElementMayCarryFewAttributesOnly)
     }
 }
 
+/// A UIDExiste response of `after` behind its result, and `padding` bytes of comment before it.
+std::string answeredWith(const std::string& after, std::size_t padding)
+{
+    return envelope(element("UIDExisteResponse", "<!--" + std::string(padding, 'x') + "-->" +
+                                                     element("UIDExisteResult", "1") + after));
+}
+
+/// The padding at which `after` just fits a budget of 16 per byte received and `least`, with the work that
+/// it costs, counted up to the '>' of its last start tag.
+std::size_t paddingOf(const std::string& after, unsigned long long work, unsigned long long least)
+{
+    const std::string unpadded = answeredWith(after, 0);
+    const std::size_t received = unpadded.rfind("/>") + 1;
+    const unsigned long long needed = (work - least + 15) / 16;
+    EXPECT_GT(needed, received);
+    return needed - received;
+}
+
+TEST(Readers, TheRuntimesWorkOnAMessageHasABudgetPerByteReceived)
+{
+    constexpr unsigned long long least = 1 << 16;
+    // The five declarations of the envelope are its attributes; it, the body and the response element and
+    // its result cost each name met so far twice.
+    constexpr unsigned long long envelopeNames = 5 * (2 + 5) + 3 * 5 * 2;
+    constexpr unsigned long long envelopeScopes = 5 * (2 + 2 * 5) + 3 * 5 * 2;
+
+    // Elements of 64 attribute names that none before carried: each costs the names met so far, its own
+    // among them, times 66.
+    std::string newNames;
+    unsigned long long nameWork = envelopeNames;
+    for (int element = 1; element <= 30; ++element) {
+        newNames += "<Odd";
+        for (int i = 0; i < 64; ++i)
+            newNames += " n" + std::to_string(element) + '_' + std::to_string(i) + "=''";
+        newNames += "/>";
+        nameWork += (5 + 64ULL * element) * 66;
+    }
+    // Ten elements that declare the same 63 prefixes, and empty elements within that cost the declarations
+    // in scope twice each.
+    std::string declared;
+    for (int prefix = 0; prefix < 63; ++prefix)
+        declared += " xmlns:p" + std::to_string(prefix) + "='urn:p'";
+    const std::string scopes =
+        repeated("<Odd" + declared + '>', 10) + repeated("<a/>", 1000) + repeated("</Odd>", 10);
+    unsigned long long scopeWork = envelopeScopes;
+    for (int level = 1; level <= 10; ++level)
+        scopeWork += (5 + 63ULL * level) * (2 + 2 * 63);
+    scopeWork += 1000 * (5 + 63ULL * 10) * 2;
+
+    const struct {
+        const char* name;
+        std::string after;
+        unsigned long long work;
+        const char* fault;
+    } cases[] = {
+        {"attribute names", newNames, nameWork,
+         "r\351ponse refus\351e : elle porte plus de noms d'attributs diff\351rents que sa taille ne permet"},
+        {"namespaces", scopes, scopeWork,
+         "r\351ponse refus\351e : elle d\351clare plus d'espaces de noms que sa taille ne permet"},
+    };
+    // Declarations cost nothing once their element has ended.
+    expectUIDExiste(answeredWith(repeated("<Odd" + declared + "/>", 10) + repeated("<a/>", 500), 0),
+                    std::string::npos, "", "declarations out of scope");
+    for (const auto& row : cases) {
+        const std::size_t padding = paddingOf(row.after, row.work, least);
+        for (const std::size_t slice : {std::string::npos, std::size_t{7}}) {
+            expectUIDExiste(answeredWith(row.after, padding), slice, "", row.name);
+            expectUIDExiste(answeredWith(row.after, padding - 1), slice, row.fault, row.name);
+        }
+    }
+}
+
+TEST(Readers, CopiesThatWaitForOneAnotherHaveABudgetPerByteReceived)
+{
+    // Numbers, each a copy of the next, and the field that copies the first: n + 1 identifiers, each awaited
+    // once, whose passes cost at most (n + 2)(n + 1)(2n + 3), within 16 per byte received and 4 million.
+    constexpr unsigned long long n = 150;
+    constexpr unsigned long long work = (n + 2) * (n + 1) * (2 * n + 3);
+    const std::string fields = "<Radiations c:ref='c0'/>";
+    const auto chain = [&](bool reversed, std::size_t padding) {
+        std::string numbers;
+        for (unsigned long long i = 0; i < n; ++i) {
+            const unsigned long long at = reversed ? n - 1 - i : i;
+            numbers += "<x:double id='c" + std::to_string(at) + "' c:ref='c" + std::to_string(at + 1) + "'/>";
+        }
+        return numbers + "<x:double id='c" + std::to_string(n) + "'>7.5</x:double><!--" +
+               std::string(padding, 'x') + "-->";
+    };
+    const std::size_t unpadded =
+        resultOf("GetAllAcquisitionsOfStudy", element("WSAcquisition", fields), chain(false, 0)).size();
+    const std::size_t padding = (work - (1 << 22) + 15) / 16 - unpadded;
+    for (const bool reversed : {false, true}) {
+        const Reading fits(fields, chain(reversed, padding));
+        ASSERT_EQ(fits.error, SOAP_OK) << reversed;
+        EXPECT_EQ((*fits).Radiations, 7.5) << reversed;
+        const Reading over(fields, chain(reversed, padding - 1));
+        EXPECT_EQ(over.error, SOAP_FAULT) << reversed;
+        EXPECT_STREQ(
+            *soap_faultstring(const_cast<MemoryContext*>(&over.context)),
+            "r\351ponse refus\351e : ses r\351f\351rences copient des valeurs qui en attendent d'autres, "
+            "plus que sa taille ne permet")
+            << reversed;
+    }
+}
+
 /// A start tag of `count` attributes, each with a value or, when `valued` is false, without.
 std::string tagOf(const std::string& name, int count, bool valued = true)
 {
@@ -409,14 +514,28 @@ std::string tagOf(const std::string& name, int count, bool valued = true)
     return tag + "/>";
 }
 
-TEST(Readers, OnlyTheStartTagsThatTheRuntimeReadsAreCounted)
+/// The fault of a response that is not well-formed because of `why`.
+std::string malformed(const std::string& why)
+{
+    return "r\351ponse refus\351e : elle n'est pas du XML bien form\351 : " + why;
+}
+
+TEST(Readers, OnlyWellFormedXmlIsRead)
 {
     const std::string wide = tagOf("td", 70);
-    const std::string refused = "r\351ponse refus\351e : un de ses \351l\351ments porte trop d'attributs";
-    const std::string tooManyReferences =
-        "r\351ponse refus\351e : elle porte trop d'identifiants et de r\351f\351rences";
-    // In the text of a record's field, or among the children of a response element, where the runtime
-    // passes over text.
+    const std::string lessInValue = malformed("un '<' dans la valeur d'un attribut");
+    const std::string noReference = malformed("un '&' qui n'ouvre aucune r\351f\351rence");
+    const std::string noEntity = malformed("une r\351f\351rence \340 une entit\351 qui n'existe pas");
+    const std::string badReference = malformed("une r\351f\351rence de caract\350re mal form\351e");
+    const std::string notCharacter =
+        malformed("une r\351f\351rence \340 un caract\350re que XML ne permet pas");
+    const std::string forbidden = malformed("un caract\350re que XML ne permet pas");
+    const std::string tooLong = malformed("une r\351f\351rence de caract\350re trop longue");
+    const std::string badName = malformed("un nom qui n'est pas un nom XML");
+    const std::string declaration = malformed("une d\351claration que XML ne permet pas l\340");
+    const std::string instruction =
+        "r\351ponse refus\351e : elle porte une instruction de traitement que XML ou le client ne lit pas";
+    // In the text of a record's field, or among the children of a response element.
     enum Place { InText, BeforeResult };
     const struct {
         Place place;
@@ -424,43 +543,103 @@ TEST(Readers, OnlyTheStartTagsThatTheRuntimeReadsAreCounted)
         const char* text; ///< Of the field, or null when the response is refused.
         std::string fault = {};
     } cases[] = {
-        // Markup in a text, a comment, an instruction or a declaration is no tag.
+        // Markup in a text, a comment, an instruction or a section is no tag.
         {InText, "<![CDATA[" + wide + "]]>", ""},
         {InText, "u<!-- " + wide + " -->v", "uv"},
-        {InText, "u<?p " + wide + "?>v", "uv"},
+        {InText, "u<?p x?>v", "uv"},
         {InText, "<![CDATA[ ]> ]] > ]]]" + wide + "]]]>", " ]> ]] > ]]]"},
         {InText, "<![CDATA[" + repeated("<a href=\"#r\">", 40'000) + "]]>", ""},
+        {InText, "&lt;&gt;&amp;&quot;&apos;&#65;&#x41;&#00065;&#x0041;&#x9;&#xD7FF;&#xE000;&#xFFFD;&#65533;>",
+         "<>&\"'AAAA\t?\?\?\?>"},
         {BeforeResult, "<!-- " + wide + " -->", ""},
-        {BeforeResult, "<!--" + wide + "-->", ""},
-        {BeforeResult, "<!-- > <a ' " + wide + " -->", ""},
-        {BeforeResult, "<?p " + wide + " ?>", ""},
-        {BeforeResult, "<?p ?" + wide + "?>", ""},
-        {BeforeResult, "<!X <!ENTITY t '" + wide + "'> <?p x?> <!-- c -->>", ""},
-        {BeforeResult, "<!X [<!ENTITY t 'a'> " + wide + "] >", ""},
+        {BeforeResult, "<!---->", ""},
+        {BeforeResult, "<!-- > <a ' - " + wide + " -->", ""},
+        {BeforeResult, "<?p " + wide.substr(1, wide.size() - 3) + " ?>", ""},
+        {BeforeResult,
+         "<?p?"
+         "?><?p ? ?"
+         "?><?xml-p?>",
+         ""},
         {BeforeResult, repeated("<!-- <a href=\"#r\"> -->", 40'000), ""},
-        {BeforeResult, "< !-- " + wide + " -->", ""},
-        {BeforeResult, "<\n?p " + wide + "?>", ""},
-        {BeforeResult, "<% " + wide + " %>", ""},
-        // At the limit, the spellings of attributes that the runtime takes.
         {BeforeResult, tagOf("Odd", 64), ""},
-        {BeforeResult, tagOf("Odd", 64, false), ""},
-        {BeforeResult, "<Odd c:a='\">' c:b=\"'>\" c:c = 'x' c:d='y'c:e c:f=g c:h/>", ""},
-        // What the runtime reads as a start tag, wherever an XML reader would see none.
-        {BeforeResult, tagOf("Odd", 65), nullptr, refused},
-        {BeforeResult, tagOf("Odd", 65, false), nullptr, refused},
-        {BeforeResult, "<!-- > <a ' -->" + tagOf("Odd", 100), nullptr, refused},
-        {BeforeResult, "<!-- -- > " + tagOf("Odd", 100) + " -->", nullptr, refused},
-        {BeforeResult, "<!-- --x> " + tagOf("Odd", 100) + " -->", nullptr, refused},
-        {BeforeResult, "<?p ? > " + tagOf("Odd", 100) + " ?>", nullptr, refused},
-        {BeforeResult, "<!X '>" + tagOf("Odd", 100) + " '>", nullptr, refused},
-        {BeforeResult, "<![CDATA[ ]]>" + tagOf("Odd", 100), nullptr, refused},
-        {BeforeResult, "< !-- a=' -->" + tagOf("Odd", 100) + "'", nullptr, refused},
-        {BeforeResult, "<% a=' %>" + tagOf("Odd", 100) + "'", nullptr, refused},
-        {BeforeResult, "< " + tagOf("Odd", 100).substr(1), nullptr, refused},
-        {BeforeResult, "<Odd a=x'>" + tagOf("Odd", 100) + "'/>", nullptr, refused},
-        {BeforeResult, "<Odd a='1'b" + tagOf("", 100).substr(1), nullptr, refused},
-        {BeforeResult, "<Odd a=x>" + tagOf("", 100, false).substr(1), nullptr, refused},
-        {BeforeResult, repeated("<!-- -- > <a href=\"#r\"> -->", 40'000), nullptr, tooManyReferences},
+        {BeforeResult, "<Odd c:a='\">' c:b=\"'>\" c:c = 'x'\n\tc:d='&lt;&#60;&amp;' e:f='' ></Odd >", ""},
+        {BeforeResult, "<_.-9\xC3\xA9\xB7:a\xE9/>", ""},
+        // A '<' in a value, which a lenient reader takes for markup that hides the closing quote.
+        {BeforeResult, "<Odd v=\"<!-- \" -->\"/>", nullptr, lessInValue},
+        {BeforeResult, "<Odd v=\"<?p \" ?>\"/>", nullptr, lessInValue},
+        {BeforeResult, "<Odd v='<![CDATA[ ' ]]>'/>", nullptr, lessInValue},
+        {BeforeResult, "<Odd v='<!X ' >'/>", nullptr, lessInValue},
+        {BeforeResult, "<Odd v='<% ' %>'/>", nullptr, lessInValue},
+        // A '&' that begins no entity or reference that ends in ';'.
+        {BeforeResult, "<Odd v='&\"<!--;'/>", nullptr, noReference},
+        {BeforeResult, "<Odd v='&lt'/>", nullptr, noEntity},
+        {BeforeResult, "<Odd v='&ltx;'/>", nullptr, noEntity},
+        {BeforeResult, "<Odd v='&quott;'/>", nullptr, noEntity},
+        {InText, "a & b", nullptr, noReference},
+        {InText, "&nbsp;", nullptr, noEntity},
+        {InText, "&Lt;", nullptr, noEntity},
+        {InText, "&#;", nullptr, badReference},
+        {InText, "&#x;", nullptr, badReference},
+        {InText, "&#X41;", nullptr, badReference},
+        {InText, "&#65", nullptr, badReference},
+        {InText, "&#x4G;", nullptr, badReference},
+        // A reference to a character that XML does not allow.
+        {InText, "&#-2;", nullptr, badReference},
+        {BeforeResult, "<Odd v='&#-5;'/>", nullptr, badReference},
+        {InText, "&#0;", nullptr, notCharacter},
+        {InText, "&#8;", nullptr, notCharacter},
+        {InText, "&#x1F;", nullptr, notCharacter},
+        {InText, "&#x0;", nullptr, notCharacter},
+        {InText, "&#xD800;", nullptr, notCharacter},
+        {InText, "&#xDFFF;", nullptr, notCharacter},
+        {InText, "&#xFFFE;", nullptr, notCharacter},
+        // Or one longer than the runtime reads, which it would read as another character and text.
+        {InText, "&#000065;", nullptr, tooLong},
+        {InText, "&#x00041;", nullptr, tooLong},
+        {InText, "&#x10000;", nullptr, tooLong},
+        {InText, "&#x10FFFF;", nullptr, tooLong},
+        {InText, "&#99999999999999999999;", nullptr, tooLong},
+        {InText, "a\x01", nullptr, forbidden},
+        {BeforeResult, "<Odd v='\x0B'/>", nullptr, forbidden},
+        {BeforeResult, "<!-- \x1F -->", nullptr, forbidden},
+        {InText, "a ]]> b", nullptr, malformed("\"]]>\" dans un texte")},
+        {BeforeResult, "<!-- a -- b -->", nullptr, malformed("\"--\" dans un commentaire")},
+        {BeforeResult, "<!-- a --->", nullptr, malformed("\"--\" dans un commentaire")},
+        // Names that are not XML names, and spellings of attributes that XML does not have.
+        {BeforeResult, "< Odd/>", nullptr, badName},
+        {BeforeResult, "<1a/>", nullptr, badName},
+        {BeforeResult, "<Odd 1a='x'/>", nullptr, badName},
+        {BeforeResult, "<Odd a='1'b='2'/>", nullptr, malformed("des attributs sans blanc entre eux")},
+        {BeforeResult, "<Odd a=x/>", nullptr, malformed("une valeur d'attribut sans guillemets")},
+        {BeforeResult, "<Odd a/>", nullptr, malformed("un attribut sans valeur")},
+        {BeforeResult, "<Odd a='1' / >", nullptr, malformed("un '/' qui ne ferme pas la balise")},
+        {BeforeResult, "<Odd c:a='1' c:a='2'/>", nullptr,
+         malformed("un attribut y vient deux fois dans un \351l\351ment")},
+        {BeforeResult, "<Odd></Even>", nullptr,
+         malformed("une balise de fin qui ne ferme pas l'\351l\351ment ouvert")},
+        {BeforeResult, "<Odd></Ode>", nullptr,
+         malformed("une balise de fin qui ne ferme pas l'\351l\351ment ouvert")},
+        {BeforeResult, "<c:Odd></e:Odd>", nullptr,
+         malformed("une balise de fin qui ne ferme pas l'\351l\351ment ouvert")},
+        {BeforeResult, "<Odd></Odd x>", nullptr,
+         malformed("une balise de fin qui ne ferme pas l'\351l\351ment ouvert")},
+        {BeforeResult, "<Odd></ Odd>", nullptr, badName},
+        // Declarations and instructions that a SOAP message does not carry, and what the runtime would read
+        // otherwise.
+        {BeforeResult, "<!X " + wide + ">", nullptr, declaration},
+        {BeforeResult, "<% " + wide + " %>", nullptr, badName},
+        {BeforeResult, "<![CDATA x]]>", nullptr, declaration},
+        {BeforeResult, "<!DOCTYPE x>", nullptr,
+         "r\351ponse refus\351e : elle porte une d\351claration de type de document"},
+        {BeforeResult, "<?p " + wide + "?>", nullptr, instruction},
+        {BeforeResult, "<?p ? > " + wide + " ?>", nullptr, instruction},
+        {BeforeResult, "<?xml version='1.0'?>", nullptr, instruction},
+        {BeforeResult, "<?XmL x?>", nullptr, instruction},
+        {BeforeResult, "<?p" + wide + "?>", nullptr, badName},
+        {BeforeResult, "<?1?>", nullptr, badName},
+        // A construct left open takes the rest of the envelope.
+        {BeforeResult, "<!-- ", nullptr, malformed("elle s'arr\352te avant la fin de son enveloppe")},
+        {BeforeResult, "<Odd v='", nullptr, malformed("un '<' dans la valeur d'un attribut")},
     };
     for (const auto& row : cases) {
         for (const std::size_t slice : {std::string::npos, std::size_t{1}, std::size_t{3}}) {
@@ -471,6 +650,12 @@ TEST(Readers, OnlyTheStartTagsThatTheRuntimeReadsAreCounted)
                 context.slice = slice;
                 _ns1__GetAllAcquisitionsOfStudyResponse response;
                 const int error = call(soap_call___ns2__GetAllAcquisitionsOfStudy, context, response);
+                if (!row.text) {
+                    EXPECT_EQ(error, SOAP_FAULT) << shown;
+                    const char* fault = *soap_faultstring(&context);
+                    EXPECT_EQ(fault ? fault : "", row.fault) << shown;
+                    continue;
+                }
                 EXPECT_EQ(error, SOAP_OK) << shown;
                 if (error != SOAP_OK)
                     continue;
@@ -483,6 +668,44 @@ TEST(Readers, OnlyTheStartTagsThatTheRuntimeReadsAreCounted)
                 slice, row.text ? "" : row.fault, shown);
         }
     }
+}
+
+TEST(Readers, TheXmlDeclarationComesFirstAndWellFormed)
+{
+    const std::string rest = envelope(element("UIDExisteResponse", "<UIDExisteResult>1</UIDExisteResult>"))
+                                 .substr(std::strlen("<?xml version='1.0'?>"));
+    const std::string instruction =
+        "r\351ponse refus\351e : elle porte une instruction de traitement que XML ou le client ne lit pas";
+    const std::pair<std::string, std::string> cases[] = {
+        {"", ""},
+        {"<?xml version=\"1.0\" encoding='UTF-8' standalone='no' ?>", ""},
+        {"<?xml version = '1.10'\r\n encoding='iso-8859-1'?>", ""},
+        {"\xEF\xBB\xBF<?xml version='1.0'?>", ""},
+        {"<?xml version='1.0'?><!-- c --><?p x?>", ""},
+        {"<?xml?>", malformed("une d\351claration XML mal form\351e")},
+        {"<?xml encoding='UTF-8'?>", malformed("une d\351claration XML mal form\351e")},
+        {"<?xml version='2.0'?>", malformed("une d\351claration XML mal form\351e")},
+        {"<?xml version='1.0' standalone='yes' encoding='UTF-8'?>",
+         malformed("une d\351claration XML mal form\351e")},
+        {"<?xml version='1.0' encoding='8bit'?>", malformed("une d\351claration XML mal form\351e")},
+        {"<?xml version='1.0'encoding='UTF-8'?>", malformed("une d\351claration XML mal form\351e")},
+        {"<?xml version='1.0' standalone='maybe'?>", malformed("une d\351claration XML mal form\351e")},
+        {"<?xml version='1.0' x?>", malformed("une d\351claration XML mal form\351e")},
+        {"<?xml version='1.0' " + std::string(300, ' ') + "?>",
+         malformed("une d\351claration XML mal form\351e")},
+        {"<!-- c --><?xml version='1.0'?>", instruction},
+        {"<?xml version='1.0'?><?xml version='1.0'?>", instruction},
+        {"<!-- c -->text", malformed("du texte hors de l'\351l\351ment de l'enveloppe")},
+        {"<![CDATA[ ]]>", malformed("une d\351claration que XML ne permet pas l\340")},
+        {"\xEF\xBB", malformed("un caract\350re que XML ne permet pas")},
+    };
+    for (const auto& [before, fault] : cases) {
+        for (const std::size_t slice : {std::string::npos, std::size_t{1}, std::size_t{3}})
+            expectUIDExiste(before + rest, slice, fault, before + " by " + std::to_string(slice));
+    }
+    // Nor text after the envelope, which is no XML the runtime reads.
+    expectUIDExiste(envelope(element("UIDExisteResponse", "<UIDExisteResult>1</UIDExisteResult>")) + "x <a",
+                    1, "", "after");
 }
 
 TEST(Readers, AnAttachmentIsNoMarkup)
@@ -705,7 +928,8 @@ TEST(Readers, OnlyWhatTheRuntimeReadsAsXmlIsScanned)
         {multipartOf(atLimit, "Content-Description: " + tagOf("td", 70) + "\r\n", 5)},
         {chunked(atLimit, 7, "", std::string(12, '0'))},
         // The runtime reads the envelope's first character ahead when a byte order mark comes before it.
-        {"\xEF\xBB\xBF<!-- " + tagOf("td", 70) + " -->" + atLimit},
+        {"\xEF\xBB\xBF" +
+         std::string(atLimit).insert(atLimit.find("?>") + 2, "<!-- " + tagOf("td", 70) + " -->")},
         {dimeOf({{first | last, tagOf("td", 70), atLimit}})},
         {rootSecond(tagOf("td", 70), atLimit)},
         // Where the scan would have to read the records' heads among the envelope's bytes, it refuses.

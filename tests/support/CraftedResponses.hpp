@@ -190,4 +190,77 @@ inline std::vector<Response> responses(double scale = 1)
     };
 }
 
+/// Responses whose reading costs the runtime work that grows faster than their bytes, or that hide such work
+/// behind markup that is not XML. `scale` 1 gives about a megabyte each.
+inline std::vector<Response> costly(double scale = 1)
+{
+    const auto count = [&](double full) { return static_cast<std::size_t>(full * scale) + 1; };
+    const auto patients = [](const std::string& content) {
+        return result("GetAllPatients", "<WSPatient>" + content + "</WSPatient>");
+    };
+    const auto attributes = [](std::size_t first, std::size_t count, const char* name) {
+        std::string all;
+        for (std::size_t i = first; i < first + count; ++i)
+            all += std::string(" ") + name + std::to_string(i) + "=''";
+        return all;
+    };
+    // Unknown elements, each of 64 attribute names that no element before carried.
+    std::string newNames;
+    for (std::size_t element = 0; element < count(1'600); ++element)
+        newNames += "<Odd" + attributes(element * 64, 64, "a") + "/>";
+    // Numbers, each a copy of the next or of the one before, and the field that copies the first.
+    const auto chain = [&](bool reversed) {
+        const std::size_t length = count(16'000);
+        std::string numbers;
+        for (std::size_t i = 0; i < length; ++i) {
+            const std::size_t at = reversed ? length - i : i + 1;
+            numbers += "<x:double c:id='number" + std::to_string(at) + "' c:ref='number" +
+                       std::to_string(at + 1) + "'>  </x:double>";
+        }
+        numbers += "<x:double c:id='number" + std::to_string(length + 1) + "'>1.5</x:double>";
+        return result("GetAllAcquisitionsOfStudy",
+                      "<WSAcquisition><Radiations c:ref='number1'/></WSAcquisition>", numbers);
+    };
+    // Pipelines nested 60 deep, each declaring 63 prefixes, and the parameters of the innermost.
+    std::string declared;
+    for (int prefix = 0; prefix < 63; ++prefix)
+        declared += " xmlns:p" + std::to_string(prefix) + "='urn:p'";
+    const std::string parameters =
+        "<ProcessObjectParameters>" +
+        repeated("<WSProcessObjectParam><IDName>a</IDName></WSProcessObjectParam>", count(15'000)) +
+        "</ProcessObjectParameters>";
+    const std::string pipelines =
+        "<Studies><WSStudy><Acquisitions><WSAcquisition><Pipeline>" +
+        repeated("<ProcessObjects><WSProcessObject i:type='WSPipeline'" + declared + '>', 60) + parameters +
+        repeated("</WSProcessObject></ProcessObjects>", 60) +
+        "</Pipeline></WSAcquisition></Acquisitions></WSStudy>"
+        "</Studies>";
+    // What a lenient reader takes for markup that hides the end of a value, and the attributes behind it.
+    const auto hidden = [&](const std::string& value) {
+        return patients("<Odd v=\"" + value + "\"" + attributes(0, count(100'000), "a") + "/>");
+    };
+    // Empty elements, each of which costs the runtime the 30 attribute names met and the 30 declarations in
+    // scope twice: just within both budgets.
+    std::string prefixes;
+    for (int prefix = 0; prefix < 25; ++prefix)
+        prefixes += " xmlns:q" + std::to_string(prefix) + "='urn:q'";
+    const std::string withinBudgets =
+        patients("<Odd" + prefixes + '>' + repeated("<a/>", count(250'000)) + "</Odd>");
+    return {
+        {"unknown elements of attribute names never met before", "GetAllPatients", patients(newNames)},
+        {"empty elements within the budgets", "GetAllPatients", withinBudgets},
+        {"numbers, each a copy of the next", "GetAllAcquisitionsOfStudy", chain(false)},
+        {"numbers, each a copy of the one before", "GetAllAcquisitionsOfStudy", chain(true)},
+        {"nested pipelines, each declaring 63 prefixes", "GetAcquisitionFromDB",
+         result("GetAcquisitionFromDB", pipelines)},
+        {"a comment in a value", "GetAllPatients", hidden("<!-- \" -->")},
+        {"an instruction in a value", "GetAllPatients", hidden("<?p \" ?>")},
+        {"a section in a value", "GetAllPatients", hidden("<![CDATA[ \" ]]>")},
+        {"a declaration in a value", "GetAllPatients", hidden("<!X \" >")},
+        {"a percent tag in a value", "GetAllPatients", hidden("<% \" %>")},
+        {"raw characters after an ampersand", "GetAllPatients", hidden("&\"<!--;")},
+        {"a negative character reference", "GetAllPatients", hidden("&#-2;")},
+    };
+}
+
 } // namespace crafted

@@ -47,7 +47,8 @@ std::uint32_t groupAt(const unsigned char* text)
 /// Consumes the run of whole groups at the head of the receive buffer.
 void decodeBuffered(soap* context, std::vector<unsigned char>& bytes)
 {
-    if (context->ahead)
+    // At the end of the input, the runtime may have stepped back before its buffer.
+    if (context->ahead || context->bufidx > context->buflen)
         return;
     const auto* const buffer = reinterpret_cast<const unsigned char*>(context->buf);
     const std::size_t end = context->buflen;

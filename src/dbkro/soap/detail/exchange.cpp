@@ -71,6 +71,9 @@ bool endTagInBuffer(soap* context, const char* tag)
     if ((tag && *tag == '-') || (context->mode & SOAP_XML_STRICT) || context->cdata ||
         (context->peeked && *context->tag))
         return false;
+    // At the end of the input, the runtime steps back over a character that it never read, before its buffer.
+    if (context->bufidx > context->buflen)
+        return false;
     const char* at = context->buf + context->bufidx;
     const char* const end = context->buf + context->buflen;
     if (context->ahead != endTagStart) {

@@ -1,5 +1,29 @@
 // What a message may cost and what it may not lose: the limit on a response's length, the budget of the
 // copies that references make, texts beyond Latin-1, stray text and requests that contain themselves.
+//
+// Before the runtime reads a byte of a response's envelope, a scan reads it as XML 1.0 does, and a response
+// that is not well-formed XML is refused there: the runtime reads what is not XML by rules of its own, which
+// no count could follow. A response may carry neither a document type declaration nor an instruction that
+// holds a '<' or a '>', which the runtime would read otherwise. Model texts are bytes, Latin-1 or UTF-8 as
+// they came: the scan refuses the control characters that XML refuses, takes every byte above 127 as a
+// character, and in a name as a letter.
+//
+// Where the runtime's work grows faster than the bytes that feed it, the scan counts that work ahead of it,
+// and refuses the response once the work passes its budget, before the runtime does it:
+// - the runtime keeps each attribute name that it meets in one list for the whole message, and walks that
+//   list twice for each start tag and once for each of its attributes: each tag costs the names met so far
+//   times its attributes and 2. The budget is 16 per byte received and 65,536;
+// - it looks a prefix up through the namespace declarations in scope, from the latest, about twice for each
+//   start tag and twice for each of its attributes: each tag costs the declarations in scope times twice its
+//   attributes and 2. The budget is 16 per byte received and 65,536;
+// - an element may carry 64 attributes, whose names the runtime compares with one another;
+// - a response may hold 32,768 identifiers and references, which the runtime keeps in a table of 1,999
+//   chains;
+// - references copy at most 4 bytes per byte received and a megabyte (unfoldingBudget);
+// - the runtime resolves copies whose values wait for other copies in passes over all identifiers, each
+//   looking through all copies for each value: the passes cost at most the square of the values that wait
+//   times all identifiers and copies, which may be 16 per byte received and 4 million;
+// - the objects of a response take at most 4 bytes per byte received and a megabyte (mayAllocate).
 
 #include <dbkro/soap/detail/hooks.hpp>
 
@@ -11,8 +35,10 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace dbkro::detail {
@@ -41,44 +67,53 @@ constexpr unsigned maxAttributes = 64;
 /// byte as an honest list.
 constexpr unsigned maxReferences = 32'768;
 
-/// What the scan of a response's bytes has seen so far. It reads markup as the runtime's reader of elements
-/// does:
-/// - blanks between a "<" and what follows it do not count;
-/// - a comment "<!--" ends at its first "--", and then at the '>' that closes its "<", past any "<" ... ">"
-///   between;
-/// - a processing instruction "<?" ends at its first '?' and then as a comment does, so "<?p?>" at once;
-/// - any other declaration "<!", a document type declaration and its internal subset among them, and "<%",
-///   end at the '>' that closes their "<", whatever quotes stand between;
-/// - "<![" opens a section of text at the next '[', which ends at "]]>";
-/// - in a start tag, each name after the element's is an attribute, whether a value follows or not; a value
-///   is quoted, or runs to the next blank.
-/// For well-formed XML that is XML's reading, but for a "<" or ">" in a declaration's quoted text or in a
-/// comment within it, and a '?' followed by an unpaired '>' in an instruction. There, and in a malformed
-/// response, the scan reads as the runtime does, so that it counts every start tag that the runtime reads.
+/// What the runtime's work may be per byte received, and at least, in the units of the opening comment.
+constexpr ULONG64 workPerByte = 16;
+constexpr ULONG64 leastWork = 1 << 16;
+
+ULONG64 workBudget(ULONG64 received)
+{
+    return workPerByte * received + leastWork;
+}
+
+/// What the scan of a response's bytes has seen so far: where it is in XML's grammar, and the counts of the
+/// runtime's work. The names it needs are in Names.
 ///
 /// It reads only what the runtime reads as XML. What comes before the envelope, HTTP heads and the head of a
 /// MIME part or a DIME record, the runtime reads before it opens the envelope, and the scan begins where it
 /// does. A chunked body's framing, which the runtime reads between the bytes of the envelope, the scan reads
-/// as the runtime does too.
+/// as the runtime does too. What follows the end of the envelope's element are attachments.
 struct Markup {
     enum State {
-        Text,
-        Open,        ///< After "<".
-        Bang,        ///< After "<!".
-        BangDash,    ///< After "<!-".
-        Comment,     ///< Before a comment's "--".
-        CommentDash, ///< After a comment's first '-' of a pair.
-        Instruction, ///< Before a processing instruction's '?'.
-        Nested,      ///< Until the '>' that closes the "<" of a comment, an instruction or a declaration.
-        SectionOpen, ///< Before the '[' that opens a section of text.
-        Section,     ///< Before a section's "]]>".
-        EndTag,
-        Tag,      ///< Between the names of a start tag.
-        Name,     ///< In a name of a start tag.
-        Value,    ///< After an attribute's "=".
-        Quoted,   ///< In a quoted value.
-        Unquoted, ///< In a value without quotes.
-        Done,     ///< The runtime has read the whole envelope: what follows are attachments.
+        Begin,          ///< Before the envelope's first byte.
+        ByteOrderMark,  ///< In its UTF-8 byte order mark.
+        Text,           ///< In an element's text, or between the envelope's markup and the elements.
+        Open,           ///< After "<".
+        Bang,           ///< After "<!".
+        CommentOpen,    ///< After "<!-".
+        Comment,        ///< In a comment.
+        CommentDash,    ///< After a '-' in it.
+        CommentEnd,     ///< After "--", which only '>' may follow.
+        SectionOpen,    ///< In "[CDATA[".
+        Section,        ///< In a section of text, before its "]]>".
+        Target,         ///< In the name of a processing instruction.
+        Instruction,    ///< In what follows it.
+        InstructionEnd, ///< After a '?' there.
+        StartName,      ///< In the name of a start tag.
+        Tag,            ///< Between its attributes.
+        AttributeName,
+        Equals,        ///< Before an attribute's '='.
+        ValueOpen,     ///< Before its opening quote.
+        Value,         ///< In its quoted value.
+        EmptyEnd,      ///< After the '/' of an empty element's tag.
+        EndName,       ///< In the name of an end tag.
+        EndBlanks,     ///< Before its '>'.
+        Reference,     ///< After a '&'.
+        EntityName,    ///< In the name of an entity.
+        CharacterOpen, ///< After "&#".
+        Decimal,
+        Hexadecimal,
+        Done, ///< The envelope's element has ended: what follows are attachments.
     };
     /// Where the runtime is in the bytes that come before the envelope.
     enum Phase {
@@ -94,10 +129,22 @@ struct Markup {
         Extension, ///< After them, until the end of the line.
         Data,
     };
-    enum Refusal { None, Attributes, References, Records };
+    enum Refusal {
+        None,
+        Malformed,
+        DocumentType,
+        Instructions,
+        Attributes,
+        References,
+        AttributeNames,
+        Namespaces,
+        Records,
+        Memory,
+    };
     const soap* context = nullptr;
     decltype(soap::frecv) receive = nullptr;
-    State state = Text;
+    State state = Begin;
+    State resume = Text; ///< Where a reference ends: Text or Value.
     Phase phase = Start;
     bool chunked = false;
     Chunk chunk = Gap;
@@ -105,21 +152,38 @@ struct Markup {
     std::uint64_t chunkLeft = 0; ///< Of the chunk's data, or its size while its digits are read.
     bool holding = false;        ///< Whether Held has bytes of this response that the runtime has not had.
     char quote = 0;
-    unsigned depth = 0;    ///< Of the "<" that Nested has not seen closed.
-    unsigned brackets = 0; ///< The ']' just before, at most 2.
-    unsigned attributes = 0;
+    unsigned matched = 0;        ///< Of the byte order mark, or of "CDATA[".
+    unsigned brackets = 0;       ///< The ']' just before, at most 2.
+    std::uint32_t codePoint = 0; ///< Of a character reference, 0x110000 once beyond Unicode.
+    bool first = true;           ///< Whether the envelope's markup begins here: only there may "<?xml" stand.
+    bool declaration = false;    ///< Whether the instruction being read is the XML declaration.
+    bool spaced = false;         ///< Whether blanks came since the last attribute's value.
+    unsigned attributes = 0;     ///< Of the start tag being read.
+    unsigned declarations = 0;   ///< Of namespaces, in it.
     unsigned references = 0;
-    bool elementName = false; ///< Whether the name being read is the element's.
-    bool named = false;       ///< Whether a name came since the last value, so that a "=" gives it its value.
-    /// Of the name that is being read, after its last ':': its length and its last characters.
-    std::size_t localLength = 0;
-    std::uint32_t localEnd = 0; ///< The last character in the lowest byte.
-    bool started = false;       ///< Whether a start tag came.
+    ULONG64 scanned = 0; ///< Bytes of the envelope.
+    ULONG64 inScope = 0; ///< Namespace declarations.
+    ULONG64 nameWork = 0;
+    ULONG64 namespaceWork = 0;
+    const char* why = nullptr; ///< What made a Malformed response malformed.
     /// The limit that the scan passed in bytes that it has not handed over yet.
     Refusal pending = None;
     Refusal refused = None;
 };
 thread_local Markup markup;
+
+/// The names that the scan holds for a response, which Markup is too often copied to hold.
+struct Names {
+    std::string name; ///< The one being read.
+    /// The names of the open elements one after another, and the length of each and the namespaces it
+    /// declares.
+    std::string open;
+    std::vector<std::pair<std::size_t, unsigned>> levels;
+    std::vector<std::string> attributes;           ///< Of the start tag being read.
+    std::unordered_set<std::string> attributesMet; ///< As the runtime keeps them.
+    std::string declaration;                       ///< What the XML declaration holds after "xml".
+};
+thread_local Names names;
 
 /// The bytes that came from the peer and that the runtime has not had yet: from where the scan passed a
 /// limit, while Markup::pending says so, or beyond the line or the byte that the runtime gets before the
@@ -131,253 +195,121 @@ struct Held {
 };
 thread_local Held held;
 
-/// Whether the attribute whose name the scan has just read is an identifier or a reference, whatever its
-/// prefix.
-bool namesReference(const Markup& seen)
-{
-    const auto last = [&](std::size_t count) {
-        return seen.localLength == count ? seen.localEnd & (~std::uint32_t{0} >> (32 - 8 * count))
-                                         : ~std::uint32_t{0};
-    };
-    return last(2) == ('i' << 8 | 'd') || last(3) == ('r' << 16 | 'e' << 8 | 'f') ||
-           last(4) == (std::uint32_t{'h'} << 24 | 'r' << 16 | 'e' << 8 | 'f');
-}
-
-/// How the runtime's reader of start tags sees a character: a blank is any control character or space.
-enum CharacterClass : unsigned char { NameCharacter, Blank, Colon, Equals, Slash, Close };
-constexpr auto characterClasses = [] {
-    std::array<CharacterClass, 256> classes{};
-    for (unsigned c = 0; c <= ' '; ++c)
+/// How the scan sees a byte.
+enum ByteClass : unsigned char {
+    Plain,     ///< A character of text that is neither markup nor a name's.
+    NameStart, ///< A letter, '_', ':' or any byte above 127.
+    NamePart,  ///< A digit, '-' or '.'.
+    Blank,     ///< XML's white space: space, tab, carriage return and line feed.
+    Forbidden, ///< A control character that XML refuses.
+    Less,
+    Ampersand,
+    Bracket, ///< ']'.
+    Greater,
+    Quote, ///< '"' or '\''.
+};
+constexpr auto byteClasses = [] {
+    std::array<ByteClass, 256> classes{};
+    for (unsigned c = 0; c < ' '; ++c)
+        classes[c] = Forbidden;
+    for (const unsigned char c : {' ', '\t', '\r', '\n'})
         classes[c] = Blank;
-    classes[':'] = Colon;
-    classes['='] = Equals;
-    classes['/'] = Slash;
-    classes['>'] = Close;
+    for (unsigned c = 'A'; c <= 'Z'; ++c)
+        classes[c] = classes[c + 'a' - 'A'] = NameStart;
+    for (unsigned c = 128; c < 256; ++c)
+        classes[c] = NameStart;
+    classes['_'] = classes[':'] = NameStart;
+    for (unsigned c = '0'; c <= '9'; ++c)
+        classes[c] = NamePart;
+    classes['-'] = classes['.'] = NamePart;
+    classes['<'] = Less;
+    classes['&'] = Ampersand;
+    classes[']'] = Bracket;
+    classes['>'] = Greater;
+    classes['"'] = classes['\''] = Quote;
     return classes;
 }();
 
-CharacterClass classOf(char c)
+ByteClass classOf(char c)
 {
-    return characterClasses[static_cast<unsigned char>(c)];
+    return byteClasses[static_cast<unsigned char>(c)];
 }
 
-/// Whether the runtime has read the envelope whole, so that it reads no more markup from what follows.
-bool envelopeRead(const soap* context)
+bool isBlank(char c)
 {
-    return context->part == SOAP_END_ENVELOPE || (context->part == SOAP_END && markup.started);
+    return classOf(c) == Blank;
 }
 
-/// Scans the markup from `at` to `end`. Stops where it passes a limit, and says which.
-Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
+bool inName(ByteClass type)
 {
-    // Runs of text, quoted values and the rest of a comment or an end tag are skipped at memchr's speed:
-    // a file's chunk is a megabyte of text.
-    const auto skipTo = [&](char c) {
-        at = static_cast<const char*>(std::memchr(at, c, static_cast<std::size_t>(end - at)));
-        if (!at)
-            at = end;
-        return at != end;
-    };
-    const auto endName = [&] {
-        return !seen.elementName && namesReference(seen) && ++seen.references > maxReferences;
-    };
-    // What is left of a comment, an instruction or a declaration ends at the '>' of its own "<".
-    const auto nest = [&] {
-        seen.state = Markup::Nested;
-        seen.depth = 1;
-    };
-    while (at != end) {
-        switch (seen.state) {
-        case Markup::Text:
-            if (skipTo('<')) {
-                seen.state = Markup::Open;
-                ++at;
-            }
-            break;
-        case Markup::Open:
-            switch (*at) {
-            case '/':
-                seen.state = Markup::EndTag;
-                ++at;
-                break;
-            case '!':
-                seen.state = Markup::Bang;
-                ++at;
-                break;
-            case '?':
-                seen.state = Markup::Instruction;
-                ++at;
-                break;
-            case '%':
-                nest();
-                ++at;
-                break;
-            default:
-                if (classOf(*at) == Blank) {
-                    ++at;
-                    break;
-                }
-                seen.state = Markup::Tag;
-                seen.started = true;
-                seen.attributes = 0;
-                seen.elementName = true;
-                seen.named = true; // A "=" right after "<" gives no attribute its value either.
-            }
-            break;
-        case Markup::Bang:
-            if (*at == '-' || *at == '[') {
-                seen.state = *at == '-' ? Markup::BangDash : Markup::SectionOpen;
-                ++at;
-            } else {
-                nest();
-            }
-            break;
-        case Markup::BangDash:
-            if (*at == '-') {
-                seen.state = Markup::Comment;
-                ++at;
-            } else {
-                nest();
-            }
-            break;
-        case Markup::Comment:
-            if (skipTo('-')) {
-                seen.state = Markup::CommentDash;
-                ++at;
-            }
-            break;
-        case Markup::CommentDash:
-            if (*at == '-') {
-                nest();
-            } else {
-                seen.state = Markup::Comment;
-            }
+    return type == NameStart || type == NamePart;
+}
+
+/// Whether XML allows the character `code`.
+bool isCharacter(std::uint32_t code)
+{
+    return code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF) ||
+           (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
+}
+
+/// Whether `name` is an identifier or a reference to the runtime, whatever its prefix.
+bool namesReference(std::string_view name)
+{
+    const std::string_view local = name.substr(name.rfind(':') + 1);
+    return local == "id" || local == "ref" || local == "href";
+}
+
+/// Whether `body`, what follows "<?xml" up to its "?>", is an XML declaration's.
+bool isDeclaration(std::string_view body)
+{
+    std::size_t at = 0;
+    const auto blanks = [&] {
+        const std::size_t from = at;
+        while (at < body.size() && isBlank(body[at]))
             ++at;
-            break;
-        case Markup::Instruction:
-            if (skipTo('?')) {
-                nest();
-                ++at;
-            }
-            break;
-        case Markup::Nested:
-            for (; at != end; ++at) {
-                if (*at == '<') {
-                    ++seen.depth;
-                } else if (*at == '>' && --seen.depth == 0) {
-                    seen.state = Markup::Text;
-                    ++at;
-                    break;
-                }
-            }
-            break;
-        case Markup::SectionOpen:
-            if (skipTo('[')) {
-                seen.state = Markup::Section;
-                seen.brackets = 0;
-                ++at;
-            }
-            break;
-        case Markup::Section:
-            if (seen.brackets == 0 && !skipTo(']'))
-                break;
-            for (; at != end; ++at) {
-                if (*at == ']') {
-                    seen.brackets = std::min(seen.brackets + 1, 2u);
-                } else {
-                    if (*at == '>' && seen.brackets == 2)
-                        seen.state = Markup::Text;
-                    seen.brackets = 0;
-                    ++at;
-                    break;
-                }
-            }
-            break;
-        case Markup::EndTag:
-            if (skipTo('>')) {
-                seen.state = Markup::Text;
-                ++at;
-            }
-            break;
-        case Markup::Tag:
-            switch (classOf(*at)) {
-            case Blank:
-            case Slash:
-                ++at;
-                break;
-            case Close:
-                seen.state = Markup::Text;
-                ++at;
-                break;
-            case Equals:
-                // A "=" that follows no name gives a value to an attribute without a name.
-                if (!seen.named && ++seen.attributes > maxAttributes)
-                    return Markup::Attributes;
-                seen.state = Markup::Value;
-                ++at;
-                break;
-            case NameCharacter:
-            case Colon:
-                if (!seen.elementName && ++seen.attributes > maxAttributes)
-                    return Markup::Attributes;
-                seen.state = Markup::Name;
-                seen.localLength = 0;
-                break;
-            }
-            break;
-        case Markup::Name: {
-            const char* const name = at;
-            while (at != end && classOf(*at) == NameCharacter)
-                ++at;
-            for (const char* c = std::max(name, at - sizeof seen.localEnd); c != at; ++c)
-                seen.localEnd = seen.localEnd << 8 | static_cast<unsigned char>(*c);
-            seen.localLength += static_cast<std::size_t>(at - name);
-            if (at == end)
-                break;
-            if (*at == ':') {
-                seen.localLength = 0;
-                ++at;
-                break;
-            }
-            if (endName())
-                return Markup::References;
-            seen.elementName = false;
-            seen.named = true;
-            seen.state = Markup::Tag;
-            break;
+        return at != from;
+    };
+    // A blank, the name, '=' between blanks, and a quoted value that `valid` accepts.
+    const auto pseudoAttribute = [&](std::string_view name, auto valid) {
+        const std::size_t from = at;
+        if (!blanks() || body.compare(at, name.size(), name) != 0) {
+            at = from;
+            return false;
         }
-        case Markup::Value:
-            if (*at == '"' || *at == '\'') {
-                seen.quote = *at;
-                seen.state = Markup::Quoted;
-                ++at;
-            } else if (classOf(*at) == Blank) {
-                ++at;
-            } else {
-                seen.state = Markup::Unquoted;
-            }
-            break;
-        case Markup::Quoted:
-            if (skipTo(seen.quote)) {
-                seen.state = Markup::Tag;
-                seen.named = false;
-                ++at;
-            }
-            break;
-        case Markup::Unquoted:
-            while (at != end && classOf(*at) != Blank)
-                ++at;
-            if (at != end) {
-                seen.state = Markup::Tag;
-                seen.named = false;
-            }
-            break;
-        case Markup::Done:
-            at = end;
-            break;
-        }
-    }
-    return Markup::None;
+        at += name.size();
+        blanks();
+        if (at == body.size() || body[at++] != '=')
+            return false;
+        blanks();
+        if (at == body.size() || classOf(body[at]) != Quote)
+            return false;
+        const std::size_t close = body.find(body[at], at + 1);
+        if (close == std::string_view::npos || !valid(body.substr(at + 1, close - at - 1)))
+            return false;
+        at = close + 1;
+        return true;
+    };
+    const auto isVersion = [](std::string_view value) {
+        return value.size() > 2 && value.substr(0, 2) == "1." &&
+               value.find_first_not_of("0123456789", 2) == std::string_view::npos;
+    };
+    const auto isEncoding = [](std::string_view value) {
+        const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+        return !value.empty() && letter(value[0]) && std::all_of(value.begin(), value.end(), [&](char c) {
+            return letter(c) || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
+        });
+    };
+    const auto isStandalone = [](std::string_view value) { return value == "yes" || value == "no"; };
+    if (!pseudoAttribute("version", isVersion))
+        return false;
+    const std::size_t beforeEncoding = at;
+    if (!pseudoAttribute("encoding", isEncoding) && at != beforeEncoding)
+        return false;
+    const std::size_t beforeStandalone = at;
+    if (!pseudoAttribute("standalone", isStandalone) && at != beforeStandalone)
+        return false;
+    blanks();
+    return at == body.size();
 }
 
 int hexValue(char c)
@@ -389,6 +321,430 @@ int hexValue(char c)
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
     return -1;
+}
+
+/// Scans the markup from `at` to `end` as XML 1.0 reads it. Stops where the response is not well-formed or
+/// passes a limit, and says which.
+Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
+{
+    Names& kept = names;
+    const char* const from = at;
+    const ULONG64 before = seen.scanned;
+    const auto received = [&] { return before + static_cast<ULONG64>(at - from); };
+    const auto malformed = [&](const char* why) {
+        seen.why = why;
+        return Markup::Malformed;
+    };
+    // Reads a name on from `at`; true once it has ended.
+    const auto readName = [&] {
+        const char* const begin = at;
+        while (at != end && inName(classOf(*at)))
+            ++at;
+        kept.name.append(begin, at);
+        return at != end;
+    };
+    const auto endElement = [&] {
+        seen.inScope -= kept.levels.back().second;
+        kept.open.resize(kept.open.size() - kept.levels.back().first);
+        kept.levels.pop_back();
+        seen.state = kept.levels.empty() ? Markup::Done : Markup::Text;
+        if (seen.state == Markup::Done)
+            at = end;
+    };
+    // The runtime's work for the start tag just read, which the budgets must hold.
+    const auto endStartTag = [&]() -> Markup::Refusal {
+        kept.levels.back().second = seen.declarations;
+        seen.inScope += seen.declarations;
+        seen.nameWork += kept.attributesMet.size() * (2 + seen.attributes);
+        seen.namespaceWork += seen.inScope * (2 + 2 * ULONG64{seen.attributes});
+        if (seen.nameWork > workBudget(received()))
+            return Markup::AttributeNames;
+        if (seen.namespaceWork > workBudget(received()))
+            return Markup::Namespaces;
+        return Markup::None;
+    };
+    const auto endAttributeName = [&]() -> Markup::Refusal {
+        const std::string& name = kept.name;
+        if (namesReference(name) && ++seen.references > maxReferences)
+            return Markup::References;
+        if (std::find(kept.attributes.begin(), kept.attributes.end(), name) != kept.attributes.end())
+            return malformed("un attribut y vient deux fois dans un \351l\351ment");
+        if (name.compare(0, 5, "xmlns") == 0 && (name.size() == 5 || name[5] == ':'))
+            ++seen.declarations;
+        kept.attributesMet.insert(name);
+        kept.attributes.push_back(name);
+        return Markup::None;
+    };
+    const auto endReference = [&] { seen.state = seen.resume; };
+    while (at != end) {
+        switch (seen.state) {
+        case Markup::Begin:
+            if (static_cast<unsigned char>(*at) == 0xEF) {
+                seen.state = Markup::ByteOrderMark;
+                seen.matched = 1;
+                ++at;
+            } else {
+                seen.state = Markup::Text;
+            }
+            break;
+        case Markup::ByteOrderMark:
+            if (static_cast<unsigned char>(*at) != (seen.matched == 1 ? 0xBB : 0xBF))
+                return malformed("un caract\350re que XML ne permet pas");
+            ++at;
+            if (++seen.matched == 3)
+                seen.state = Markup::Text;
+            break;
+        case Markup::Text:
+            if (kept.levels.empty()) {
+                // Outside the envelope's element, only blanks.
+                while (at != end && isBlank(*at))
+                    ++at;
+                if (at == end)
+                    break;
+                if (*at != '<')
+                    return malformed("du texte hors de l'\351l\351ment de l'enveloppe");
+                seen.state = Markup::Open;
+                ++at;
+                break;
+            }
+            for (; at != end; ++at) {
+                const ByteClass type = classOf(*at);
+                if (type == Less || type == Ampersand || type == Forbidden)
+                    break;
+                if (type == Bracket) {
+                    seen.brackets = std::min(seen.brackets + 1, 2u);
+                    continue;
+                }
+                if (type == Greater && seen.brackets == 2)
+                    return malformed("\"]]>\" dans un texte");
+                seen.brackets = 0;
+            }
+            if (at == end)
+                break;
+            seen.brackets = 0;
+            if (*at == '<') {
+                seen.state = Markup::Open;
+            } else if (*at == '&') {
+                seen.state = Markup::Reference;
+                seen.resume = Markup::Text;
+            } else {
+                return malformed("un caract\350re que XML ne permet pas");
+            }
+            ++at;
+            break;
+        case Markup::Open: {
+            const bool first = seen.first;
+            seen.first = false;
+            kept.name.clear();
+            if (*at == '/') {
+                if (kept.levels.empty())
+                    return malformed("une balise de fin qui ne ferme pas l'\351l\351ment ouvert");
+                seen.state = Markup::EndName;
+                ++at;
+            } else if (*at == '!') {
+                seen.state = Markup::Bang;
+                ++at;
+            } else if (*at == '?') {
+                seen.state = Markup::Target;
+                seen.declaration = first;
+                ++at;
+            } else if (classOf(*at) == NameStart) {
+                seen.state = Markup::StartName;
+            } else {
+                return malformed("un nom qui n'est pas un nom XML");
+            }
+            break;
+        }
+        case Markup::Bang:
+            if (*at == '-') {
+                seen.state = Markup::CommentOpen;
+            } else if (*at == '[' && !kept.levels.empty()) {
+                seen.state = Markup::SectionOpen;
+                seen.matched = 0;
+            } else if (*at == 'D') {
+                return Markup::DocumentType;
+            } else {
+                return malformed("une d\351claration que XML ne permet pas l\340");
+            }
+            ++at;
+            break;
+        case Markup::CommentOpen:
+            if (*at != '-')
+                return malformed("une d\351claration que XML ne permet pas l\340");
+            seen.state = Markup::Comment;
+            ++at;
+            break;
+        case Markup::Comment:
+        case Markup::CommentDash:
+            for (; at != end; ++at) {
+                if (classOf(*at) == Forbidden)
+                    return malformed("un caract\350re que XML ne permet pas");
+                if (*at != '-') {
+                    seen.state = Markup::Comment;
+                } else if (seen.state == Markup::Comment) {
+                    seen.state = Markup::CommentDash;
+                } else {
+                    seen.state = Markup::CommentEnd;
+                    ++at;
+                    break;
+                }
+            }
+            break;
+        case Markup::CommentEnd:
+            if (*at != '>')
+                return malformed("\"--\" dans un commentaire");
+            seen.state = Markup::Text;
+            ++at;
+            break;
+        case Markup::SectionOpen:
+            if (*at != "CDATA["[seen.matched])
+                return malformed("une d\351claration que XML ne permet pas l\340");
+            ++at;
+            if (++seen.matched == 6) {
+                seen.state = Markup::Section;
+                seen.brackets = 0;
+            }
+            break;
+        case Markup::Section:
+            for (; at != end; ++at) {
+                const ByteClass type = classOf(*at);
+                if (type == Forbidden)
+                    return malformed("un caract\350re que XML ne permet pas");
+                if (type == Bracket) {
+                    seen.brackets = std::min(seen.brackets + 1, 2u);
+                } else if (type == Greater && seen.brackets == 2) {
+                    seen.state = Markup::Text;
+                    seen.brackets = 0;
+                    ++at;
+                    break;
+                } else {
+                    seen.brackets = 0;
+                }
+            }
+            break;
+        case Markup::Target: {
+            if (kept.name.empty() && classOf(*at) != NameStart)
+                return malformed("un nom qui n'est pas un nom XML");
+            if (!readName())
+                break;
+            const std::string& name = kept.name;
+            const bool reserved = name.size() == 3 && (name[0] | 0x20) == 'x' && (name[1] | 0x20) == 'm' &&
+                                  (name[2] | 0x20) == 'l';
+            seen.declaration = seen.declaration && name == "xml";
+            if (reserved && !seen.declaration)
+                return Markup::Instructions;
+            if (!isBlank(*at) && *at != '?')
+                return malformed("un nom qui n'est pas un nom XML");
+            kept.declaration.clear();
+            seen.state = Markup::Instruction;
+            break;
+        }
+        case Markup::Instruction:
+        case Markup::InstructionEnd:
+            for (; at != end; ++at) {
+                const ByteClass type = classOf(*at);
+                if (seen.state == Markup::InstructionEnd && type == Greater) {
+                    ++at;
+                    if (seen.declaration && !isDeclaration(kept.declaration))
+                        return malformed("une d\351claration XML mal form\351e");
+                    seen.state = Markup::Text;
+                    break;
+                }
+                // The runtime reads an instruction up to its first '?', and then up to the '>' that closes
+                // its "<", past any "<" ... ">" between.
+                if (type == Less || type == Greater)
+                    return Markup::Instructions;
+                if (type == Forbidden)
+                    return malformed("un caract\350re que XML ne permet pas");
+                if (seen.state == Markup::InstructionEnd && seen.declaration)
+                    kept.declaration += '?';
+                seen.state = *at == '?' ? Markup::InstructionEnd : Markup::Instruction;
+                if (seen.declaration && seen.state == Markup::Instruction) {
+                    if (kept.declaration.size() > 256)
+                        return malformed("une d\351claration XML mal form\351e");
+                    kept.declaration += *at;
+                }
+            }
+            break;
+        case Markup::StartName:
+            if (!readName())
+                break;
+            kept.open += kept.name;
+            kept.levels.emplace_back(kept.name.size(), 0);
+            kept.attributes.clear();
+            seen.attributes = 0;
+            seen.declarations = 0;
+            seen.spaced = false;
+            seen.state = Markup::Tag;
+            break;
+        case Markup::Tag:
+            switch (classOf(*at)) {
+            case Blank:
+                seen.spaced = true;
+                ++at;
+                break;
+            case Greater:
+                if (const Markup::Refusal refusal = endStartTag(); refusal != Markup::None)
+                    return refusal;
+                seen.state = Markup::Text;
+                ++at;
+                break;
+            case NameStart:
+                if (!seen.spaced)
+                    return malformed("des attributs sans blanc entre eux");
+                if (++seen.attributes > maxAttributes)
+                    return Markup::Attributes;
+                kept.name.clear();
+                seen.state = Markup::AttributeName;
+                break;
+            default:
+                if (*at != '/')
+                    return malformed("un nom qui n'est pas un nom XML");
+                seen.state = Markup::EmptyEnd;
+                ++at;
+            }
+            break;
+        case Markup::AttributeName:
+            if (!readName())
+                break;
+            if (const Markup::Refusal refusal = endAttributeName(); refusal != Markup::None)
+                return refusal;
+            seen.state = Markup::Equals;
+            break;
+        case Markup::Equals:
+            if (*at == '=')
+                seen.state = Markup::ValueOpen;
+            else if (!isBlank(*at))
+                return malformed("un attribut sans valeur");
+            ++at;
+            break;
+        case Markup::ValueOpen:
+            if (classOf(*at) == Quote) {
+                seen.quote = *at;
+                seen.state = Markup::Value;
+            } else if (!isBlank(*at)) {
+                return malformed("une valeur d'attribut sans guillemets");
+            }
+            ++at;
+            break;
+        case Markup::Value:
+            for (; at != end; ++at) {
+                const ByteClass type = classOf(*at);
+                if (type == Quote && *at == seen.quote) {
+                    seen.state = Markup::Tag;
+                    seen.spaced = false;
+                    ++at;
+                    break;
+                }
+                if (type == Less)
+                    return malformed("un '<' dans la valeur d'un attribut");
+                if (type == Forbidden)
+                    return malformed("un caract\350re que XML ne permet pas");
+                if (type == Ampersand) {
+                    seen.state = Markup::Reference;
+                    seen.resume = Markup::Value;
+                    ++at;
+                    break;
+                }
+            }
+            break;
+        case Markup::EmptyEnd:
+            if (*at != '>')
+                return malformed("un '/' qui ne ferme pas la balise");
+            if (const Markup::Refusal refusal = endStartTag(); refusal != Markup::None)
+                return refusal;
+            endElement();
+            ++at;
+            break;
+        case Markup::EndName: {
+            if (kept.name.empty() && classOf(*at) != NameStart)
+                return malformed("un nom qui n'est pas un nom XML");
+            if (!readName())
+                break;
+            const std::size_t length = kept.levels.back().first;
+            if (kept.name.size() != length || kept.open.compare(kept.open.size() - length, length, kept.name))
+                return malformed("une balise de fin qui ne ferme pas l'\351l\351ment ouvert");
+            seen.state = Markup::EndBlanks;
+            break;
+        }
+        case Markup::EndBlanks:
+            if (*at == '>') {
+                endElement();
+                ++at;
+            } else if (isBlank(*at)) {
+                ++at;
+            } else {
+                return malformed("une balise de fin qui ne ferme pas l'\351l\351ment ouvert");
+            }
+            break;
+        case Markup::Reference:
+            kept.name.clear();
+            if (*at == '#') {
+                seen.state = Markup::CharacterOpen;
+                ++at;
+            } else if (classOf(*at) == NameStart) {
+                seen.state = Markup::EntityName;
+            } else {
+                return malformed("un '&' qui n'ouvre aucune r\351f\351rence");
+            }
+            break;
+        case Markup::EntityName: {
+            // Without a document type declaration, only the five predefined entities exist.
+            const char* const begin = at;
+            while (at != end && inName(classOf(*at)) &&
+                   kept.name.size() + static_cast<std::size_t>(at - begin) < 5)
+                ++at;
+            kept.name.append(begin, at);
+            if (at == end)
+                break;
+            const std::string& name = kept.name;
+            if (*at != ';' ||
+                (name != "lt" && name != "gt" && name != "amp" && name != "quot" && name != "apos"))
+                return malformed("une r\351f\351rence \340 une entit\351 qui n'existe pas");
+            endReference();
+            ++at;
+            break;
+        }
+        case Markup::CharacterOpen:
+            seen.codePoint = 0;
+            seen.digits = 0;
+            if (*at == 'x') {
+                seen.state = Markup::Hexadecimal;
+                ++at;
+            } else {
+                seen.state = Markup::Decimal;
+            }
+            break;
+        case Markup::Decimal:
+        case Markup::Hexadecimal: {
+            const bool hexadecimal = seen.state == Markup::Hexadecimal;
+            const int value = hexadecimal ? hexValue(*at) : *at >= '0' && *at <= '9' ? *at - '0' : -1;
+            if (value >= 0) {
+                // The runtime reads at most 7 characters after the '&', the ';' among them, and what follows
+                // as text.
+                if (2 + hexadecimal + seen.digits > 6)
+                    return malformed("une r\351f\351rence de caract\350re trop longue");
+                seen.codePoint =
+                    std::min<std::uint32_t>(seen.codePoint * (hexadecimal ? 16 : 10) + value, 0x110000);
+                ++seen.digits;
+                ++at;
+                break;
+            }
+            if (*at != ';' || seen.digits == 0)
+                return malformed("une r\351f\351rence de caract\350re mal form\351e");
+            if (!isCharacter(seen.codePoint))
+                return malformed("une r\351f\351rence \340 un caract\350re que XML ne permet pas");
+            endReference();
+            ++at;
+            break;
+        }
+        case Markup::Done:
+            at = end;
+            break;
+        }
+    }
+    seen.scanned = received();
+    return Markup::None;
 }
 
 /// Scans from `at` to `end` of a chunked body, which the runtime read in one piece: the markup of its chunks'
@@ -466,34 +822,40 @@ Markup::Refusal beginEnvelope(const soap* context, Markup& seen)
     return Markup::None;
 }
 
-/// The bytes that arrive, through a scan that counts the attributes of each start tag, and the identifiers
-/// and references of the whole response. Where the scan passes a limit, the runtime gets the bytes before
-/// only: the response is refused when it asks for more while it still reads the envelope.
+/// The markup of `at` to `end`, which may not throw.
+Markup::Refusal scan(Markup& seen, const char*& at, const char* const end)
+{
+    try {
+        return seen.chunked ? readChunked(seen, at, end) : readMarkup(seen, at, end);
+    } catch (const std::bad_alloc&) {
+        return Markup::Memory;
+    }
+}
+
+/// The bytes that arrive, through the scan that reads the envelope as XML and counts the runtime's work.
+/// Where the scan refuses the response, the runtime gets the bytes before only: the response is refused when
+/// it asks for more.
 std::size_t receiveCounted(soap* context, char* bytes, std::size_t size)
 {
     if (markup.refused != Markup::None)
         return 0;
     if (markup.pending != Markup::None) {
-        if (!envelopeRead(context)) {
-            markup.refused = markup.pending;
-            markup.pending = Markup::None;
-            markup.holding = false;
-            return 0;
-        }
-        markup.state = Markup::Done;
+        markup.refused = markup.pending;
         markup.pending = Markup::None;
+        markup.holding = false;
+        return 0;
     }
-    if (markup.state != Markup::Done && envelopeRead(context))
-        markup.state = Markup::Done;
     // Worked on in locals: the compiler must assume that a store through `bytes` may change the global.
     Markup seen = markup;
+    const auto refuse = [&](Markup::Refusal refusal) {
+        seen.refused = refusal;
+        seen.holding = false;
+        markup = seen;
+        return 0;
+    };
     if (seen.phase != Markup::Envelope && seen.phase != Markup::Start && context->part != SOAP_BEGIN_RECV) {
-        if (const Markup::Refusal refusal = beginEnvelope(context, seen); refusal != Markup::None) {
-            seen.refused = refusal;
-            seen.holding = false;
-            markup = seen;
-            return 0;
-        }
+        if (const Markup::Refusal refusal = beginEnvelope(context, seen); refusal != Markup::None)
+            return refuse(refusal);
     }
     const bool fromHeld = seen.holding;
     std::size_t count = 0;
@@ -521,12 +883,16 @@ std::size_t receiveCounted(soap* context, char* bytes, std::size_t size)
     };
     const char* at = bytes;
     const char* const end = bytes + count;
+    if (at == end && seen.phase == Markup::Envelope && seen.scanned != 0 && seen.state != Markup::Done) {
+        seen.why = "elle s'arr\352te avant la fin de son enveloppe";
+        return refuse(Markup::Malformed);
+    }
     if (seen.state == Markup::Done || at == end) {
         markup = seen;
         return count;
     }
     if (seen.phase == Markup::Start) {
-        while (at != end && classOf(*at) == Blank)
+        while (at != end && isBlank(*at))
             ++at;
         // As the runtime does: a letter begins an HTTP head, a '-' may begin a MIME message, and anything
         // else begins the envelope, a byte order mark among them.
@@ -548,24 +914,14 @@ std::size_t receiveCounted(soap* context, char* bytes, std::size_t size)
         markup = seen;
         return handed;
     }
-    const Markup::Refusal refusal = seen.chunked ? readChunked(seen, at, end) : readMarkup(seen, at, end);
+    const Markup::Refusal refusal = scan(seen, at, end);
     if (refusal == Markup::None) {
         markup = seen;
         return count;
     }
-    // Hands over the bytes before `at` only, unless there are none: then the runtime has read all that came
-    // before them.
-    if (at == bytes) {
-        if (!envelopeRead(context)) {
-            seen.refused = refusal;
-            seen.holding = false;
-            markup = seen;
-            return 0;
-        }
-        seen.state = Markup::Done;
-        markup = seen;
-        return count;
-    }
+    // Hands over the bytes before `at` only, unless there are none.
+    if (at == bytes)
+        return refuse(refusal);
     seen.pending = refusal;
     const std::size_t handed = handOver(static_cast<std::size_t>(at - bytes));
     markup = seen;
@@ -648,6 +1004,30 @@ bool copiesDependOnOneAnother(const std::vector<soap_ilist*>& entries)
     });
 }
 
+/// What the runtime's resolution of copies that depend on one another costs at most: it makes them in passes
+/// over all identifiers, at most one more than the values that wait, and in each pass looks, for each value
+/// that still waits, through all identifiers and the copies that wait for them.
+ULONG64 resolutionWork(const std::vector<soap_ilist*>& entries)
+{
+    ULONG64 waiting = 0;
+    ULONG64 links = 0;
+    for (const soap_ilist* entry : entries) {
+        waiting += entry->copy || entry->flist;
+        for (void* const* slot = static_cast<void* const*>(entry->copy); slot;
+             slot = static_cast<void* const*>(*slot))
+            ++links;
+        for (const soap_flist* forward = entry->flist; forward; forward = forward->next)
+            ++links;
+    }
+    return (waiting + 1) * (entries.size() + waiting * (entries.size() + links));
+}
+
+ULONG64 resolutionBudget(ULONG64 received)
+{
+    constexpr ULONG64 leastResolution = 1 << 22;
+    return workPerByte * received + leastResolution;
+}
+
 /// A value's copies, which the runtime makes after it has set every pointer.
 struct Waiting {
     soap_ilist* entry;
@@ -669,9 +1049,17 @@ int endWithReferences(soap* context)
     }
     const auto neverCame = [](const soap_ilist* entry) { return !entry->ptr && *entry->id == '#'; };
     // The runtime refuses an identifier that never came before it copies anything.
-    if (entries.size() <= few || std::any_of(entries.begin(), entries.end(), neverCame) ||
-        copiesDependOnOneAnother(entries))
+    if (entries.size() <= few || std::any_of(entries.begin(), entries.end(), neverCame))
         return soap_end_recv(context);
+    if (copiesDependOnOneAnother(entries)) {
+        if (resolutionWork(entries) > resolutionBudget(context->count))
+            return soap_receiver_fault(
+                context,
+                "r\351ponse refus\351e : ses r\351f\351rences copient des valeurs qui en "
+                "attendent d'autres, plus que sa taille ne permet",
+                nullptr);
+        return soap_end_recv(context);
+    }
 
     std::vector<Waiting> waiting;
     for (soap_ilist* entry : entries) {
@@ -798,6 +1186,7 @@ int limitResponse(soap* context, Awaited awaited)
     copies = Copies{context};
     limit = Limit{context, awaited};
     markup = Markup{context, receive};
+    names = Names{};
     context->frecv = receiveCounted;
     return SOAP_OK;
 }
@@ -849,14 +1238,26 @@ int refuseMarkup(soap* context)
         return SOAP_OK;
     const Markup::Refusal refusal = markup.refused;
     markup.refused = Markup::None;
-    return soap_receiver_fault(
-        context,
-        refusal == Markup::Attributes
-            ? "r\351ponse refus\351e : un de ses \351l\351ments porte trop d'attributs"
-        : refusal == Markup::References
-            ? "r\351ponse refus\351e : elle porte trop d'identifiants et de r\351f\351rences"
-            : "r\351ponse refus\351e : son enveloppe vient en plusieurs enregistrements DIME",
-        nullptr);
+    names = Names{};
+    if (refusal == Markup::Memory)
+        return outOfMemory(context);
+    if (refusal == Markup::Malformed) {
+        std::snprintf(context->msgbuf, sizeof context->msgbuf,
+                      "r\351ponse refus\351e : elle n'est pas du XML bien form\351 : %s", markup.why);
+        return soap_receiver_fault(context, context->msgbuf, nullptr);
+    }
+    const char* const texts[] = {
+        "",
+        "",
+        "r\351ponse refus\351e : elle porte une d\351claration de type de document",
+        "r\351ponse refus\351e : elle porte une instruction de traitement que XML ou le client ne lit pas",
+        "r\351ponse refus\351e : un de ses \351l\351ments porte trop d'attributs",
+        "r\351ponse refus\351e : elle porte trop d'identifiants et de r\351f\351rences",
+        "r\351ponse refus\351e : elle porte plus de noms d'attributs diff\351rents que sa taille ne permet",
+        "r\351ponse refus\351e : elle d\351clare plus d'espaces de noms que sa taille ne permet",
+        "r\351ponse refus\351e : son enveloppe vient en plusieurs enregistrements DIME",
+    };
+    return soap_receiver_fault(context, texts[refusal], nullptr);
 }
 
 ULONG64 unfoldingBudget(ULONG64 received)
@@ -873,6 +1274,8 @@ int endReceiving(soap* context)
     const int error = endWithReferences(context);
     const bool refused = copies.context == context && copies.refused;
     copies = Copies{};
+    if (markup.context == context)
+        names = Names{}; // The envelope has been read.
     if (error)
         return error;
     if (refused)

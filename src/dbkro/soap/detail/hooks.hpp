@@ -95,9 +95,10 @@ const char* lengthSetting(Awaited awaited);
 /// plain decimal number that fits.
 bool maxResponseLength(Awaited awaited, ULONG64& length);
 
-/// Prepares the budget of the next response, which may not be longer than maxResponseLength, whose
-/// elements may not carry many attributes, and which may not hold many identifiers and references. With an
-/// unreadable setting, gives the context a fault that names it and its value, and returns its error code.
+/// Prepares the budget of the next response, which may not be longer than maxResponseLength, whose envelope
+/// must be well-formed XML, whose elements may not carry many attributes, which may not hold many identifiers
+/// and references, and which may not cost the runtime more work than its length allows. With an unreadable
+/// setting, gives the context a fault that names it and its value, and returns its error code.
 int limitResponse(soap* context, Awaited awaited);
 
 /// Gives a call that ran out of memory the fault that says so, which takes no memory itself. Returns
@@ -121,9 +122,10 @@ int receive(soap* context, int (*reader)(soap*, Response*), Response* response)
 /// only so much per byte received: a dense run of small records costs far more than its length.
 bool mayAllocate(soap* context, std::size_t size);
 
-/// When the response just failed because an element carried too many attributes, because it held too many
-/// identifiers and references, or because it made too many objects, gives it a fault that says so. Returns
-/// the error code.
+/// When the response just failed because it was not well-formed XML, because an element carried too many
+/// attributes, because it held too many identifiers and references, because it would have cost the runtime
+/// more work than its length allows, or because it made too many objects, gives it a fault that says so.
+/// Returns the error code.
 int refuseMarkup(soap* context);
 
 /// When the response just failed because it passed the limit of its length, or because memory ran out,
@@ -133,7 +135,8 @@ int refuseLength(soap* context);
 /// How much the references of a response of `received` bytes may copy, and its conversion may unfold.
 ULONG64 unfoldingBudget(ULONG64 received);
 
-/// `soap_end_recv`, which fails a response whose references copied more than its budget.
+/// `soap_end_recv`, which fails a response whose references copied more than its budget, or whose copies
+/// that wait for one another would cost the runtime more than its length allows.
 int endReceiving(soap* context);
 
 /// The generated soap_finsert, which soap_finsert calls within the budget.
