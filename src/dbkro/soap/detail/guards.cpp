@@ -230,6 +230,17 @@ constexpr auto byteClasses = [] {
     return classes;
 }();
 
+/// The bytes that end a run of plain text: markup, "]]>" and the control characters that XML refuses.
+constexpr auto textStops = [] {
+    std::array<bool, 256> stops{};
+    for (unsigned c = 0; c < 256; ++c) {
+        const ByteClass type = byteClasses[c];
+        stops[c] =
+            type == Forbidden || type == Less || type == Ampersand || type == Bracket || type == Greater;
+    }
+    return stops;
+}();
+
 ByteClass classOf(char c)
 {
     return byteClasses[static_cast<unsigned char>(c)];
@@ -407,17 +418,26 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
                 ++at;
                 break;
             }
-            for (; at != end; ++at) {
-                const ByteClass type = classOf(*at);
-                if (type == Less || type == Ampersand || type == Forbidden)
+            // Runs of plain text are passed over whole: most of a response's bytes are in them.
+            for (unsigned brackets = seen.brackets;; ++at) {
+                const char* const run = at;
+                while (at != end && !textStops[static_cast<unsigned char>(*at)])
+                    ++at;
+                if (at != run)
+                    brackets = 0;
+                seen.brackets = brackets;
+                if (at == end)
                     break;
+                const ByteClass type = classOf(*at);
                 if (type == Bracket) {
-                    seen.brackets = std::min(seen.brackets + 1, 2u);
+                    brackets = std::min(brackets + 1, 2u);
                     continue;
                 }
-                if (type == Greater && seen.brackets == 2)
+                if (type != Greater)
+                    break;
+                if (brackets == 2)
                     return malformed("\"]]>\" dans un texte");
-                seen.brackets = 0;
+                brackets = 0;
             }
             if (at == end)
                 break;

@@ -25,7 +25,11 @@ thread_local RefusedType refused;
 /// Drops the blanks around `name`, in place. False when a blank is left within it.
 bool collapse(char* name)
 {
-    if (!*name)
+    // The common spelling, without a blank, after one look at each character.
+    const char* at = name;
+    while (*at && *at != ' ' && *at != '\t' && *at != '\r' && *at != '\n')
+        ++at;
+    if (!*at)
         return true;
     const std::size_t begin = std::strspn(name, blanks);
     std::size_t end = std::strlen(name);
