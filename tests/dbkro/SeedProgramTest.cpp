@@ -88,6 +88,7 @@ TEST_F(SeedProgram, PrintsTheClientsTextsInTheTerminalsEncoding)
         std::string output;
         EXPECT_EQ(seed(folder, row.locale, output), 1);
         EXPECT_THAT(output, HasSubstr(row.line)) << output;
+        EXPECT_THAT(output, Not(HasSubstr("stopped at"))) << "it had not begun to add";
     }
 }
 
