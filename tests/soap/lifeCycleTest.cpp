@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -175,6 +176,26 @@ bool holdsInChild(const std::function<bool()>& check)
     waitpid(child, &status, 0);
 
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// What the capped children rely on, the others of this file among them.
+TEST(LifeCycle, ACappedChildKeepsItsStackAndFindsNothingFreeInTheAllocator)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer reserves more address space than any cap leaves";
+#endif
+    EXPECT_TRUE(holdsInChild([] {
+        // Freed, and kept by the allocator below the block made after them.
+        std::vector<void*> blocks(256);
+        for (void*& block : blocks)
+            block = std::malloc(1 << 16);
+        void* const after = std::malloc(16);
+        for (void* block : blocks)
+            std::free(block);
+        support::capAddressSpace(0);
+        support::mapStack(support::stackRoom / 2);
+        return after && std::malloc(1 << 16) == nullptr;
+    }));
 }
 
 TEST(LifeCycle, AFailureIsToldEvenWhenNoMemoryIsLeft)

@@ -9,8 +9,8 @@
 
 namespace support {
 
-/// The stack that a capped process keeps below the frame that caps it: more than any call of the client or
-/// of the test framework goes down, and far less than the stack may grow to.
+/// The stack that a capped process maps below the frame that caps it: far deeper than the calls of the client
+/// go, and far less than the main thread's stack may grow to.
 constexpr std::size_t stackRoom = std::size_t{1} << 20;
 
 /// The bytes of address space that the process holds.
