@@ -14,10 +14,10 @@ namespace {
 
 constexpr const char* usage = R"(Usage: sulvar-seed <folder>
 
-Adds a few made-up patients to the service at DBKRO_ENDPOINT, those of their acquisitions
-that it lacks: a run that stopped part-way is completed by the next. A service that has
-them all already is left as it is, with exit status 1. Their images are generated below
-<folder> and uploaded from there.
+Adds a few made-up patients to the service at DBKRO_ENDPOINT: each of their acquisitions
+that the service lacks, so that a run that stopped part-way is completed by the next. A
+service that has them all is left as it is, with exit status 1. Their images are
+generated below <folder> and uploaded from there.
 )";
 
 // The texts are UTF-8, the form in which the selection dialog searches for them.
