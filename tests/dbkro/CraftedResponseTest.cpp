@@ -3,6 +3,7 @@
 #include "ClientFixture.hpp"
 #include "ScriptedService.hpp"
 
+#include <support/AddressSpaceCap.hpp>
 #include <support/CraftedResponses.hpp>
 #include <support/ForkedCall.hpp>
 #include <support/TempFolder.hpp>
@@ -10,7 +11,6 @@
 #include <fstream>
 #include <thread>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -41,10 +41,7 @@ void capMemory()
         }
     }).detach();
 #else
-    long long pages = 0;
-    std::ifstream("/proc/self/statm") >> pages;
-    const rlimit cap{static_cast<rlim_t>(pages * sysconf(_SC_PAGESIZE) + memoryCap), RLIM_INFINITY};
-    setrlimit(RLIMIT_AS, &cap);
+    support::capAddressSpace(memoryCap);
 #endif
 }
 
@@ -57,7 +54,6 @@ std::string readInChild(const crafted::Response& response, const support::TempFo
         capMemory();
         std::string message;
         try {
-            testing::internal::CaptureStdout();
             dbkro::dbkro client;
             crafted::ask(client, response.operation, root / "");
         } catch (const dbkro::dbkroException& error) {

@@ -4,6 +4,7 @@
 #include "ClientFixture.hpp"
 
 #include <dbkro/MtomClass.hpp>
+#include <support/AddressSpaceCap.hpp>
 #include <support/CraftedResponses.hpp>
 #include <support/ForkedCall.hpp>
 
@@ -16,7 +17,6 @@
 
 #include <netinet/in.h>
 #include <poll.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -140,20 +140,6 @@ struct Ending {
     long long peak = 0;  ///< Resident memory at its highest, in bytes.
 };
 
-/// Lets the address space grow only `room` more. What the allocator holds free already, which the parent
-/// may have left, is taken first, so that the room is about all there is.
-void capAddressSpace(long long room)
-{
-    const auto cap = [](long long bytes) {
-        const rlimit limit{static_cast<rlim_t>(bytes), RLIM_INFINITY};
-        setrlimit(RLIMIT_AS, &limit);
-    };
-    cap(statusBytes("VmSize"));
-    while (std::malloc(4096)) {
-    }
-    cap(statusBytes("VmSize") + room);
-}
-
 /// Standard output that caps the address space once the client says that it has read the list, which it
 /// converts next.
 class CapOnceRead : public std::streambuf {
@@ -177,7 +163,7 @@ private:
                 m_line += static_cast<char>(character);
         } else {
             if (m_line.find(m_watched) != std::string::npos)
-                capAddressSpace(m_room);
+                support::capAddressSpace(m_room);
             m_line.clear();
         }
         return character;
@@ -215,10 +201,9 @@ Ending listInChild(long long room, int thousands = EndlessList::endless, bool on
         if (onceRead)
             std::cout.rdbuf(&capping);
         else
-            capAddressSpace(room);
+            support::capAddressSpace(room);
         std::string message = "no exception";
         message.reserve(1024);
-        testing::internal::CaptureStdout();
         dbkro::dbkro client;
         try {
             if (sessions)

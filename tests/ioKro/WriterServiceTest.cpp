@@ -52,13 +52,12 @@ TEST_F(Writer, SavesIntoTheChosenFolderAndReplacesOnTheSecondSave)
 
 TEST_F(Writer, SavesOntoAnotherFileSystem)
 {
-    const fs::path target = fs::unique_path("/dev/shm/kro-%%%%%%%%%%%%");
-    if (boost::system::error_code error; !fs::create_directory(target, error))
+    if (!fs::is_directory("/dev/shm"))
         GTEST_SKIP() << "No /dev/shm";
-    choose(*writer, target);
+    const support::TempFolder target("/dev/shm");
+    choose(*writer, target.path());
     writer->updating();
-    EXPECT_TRUE(fs::exists(target / "one.txt"));
-    fs::remove_all(target);
+    EXPECT_TRUE(fs::exists(target.path() / "one.txt"));
 }
 
 TEST_F(Writer, OnlyTracesUntilAFolderIsChosen)

@@ -1,4 +1,5 @@
 #include <soap/envelopes.hpp>
+#include <support/AddressSpaceCap.hpp>
 
 #include <dbkro/soap/TransientStorage.hpp>
 
@@ -6,10 +7,9 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <functional>
+#include <vector>
 
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -166,37 +166,6 @@ TEST(LifeCycle, AFailedCallIsFreedUnlessEverythingIsKept)
     EXPECT_EQ(objectsMadeBy(TransientStorage::ASuccess, "", true), 0u);
 }
 
-long long addressSpace()
-{
-    long long pages = 0;
-    std::ifstream("/proc/self/statm") >> pages;
-    return pages * sysconf(_SC_PAGESIZE);
-}
-
-/// Takes every byte that the allocator can still give, chained through the blocks themselves. Returns the
-/// chain, for giveBack.
-void* takeAllMemory()
-{
-    const rlimit cap{static_cast<rlim_t>(addressSpace()), RLIM_INFINITY};
-    setrlimit(RLIMIT_AS, &cap);
-    void* chain = nullptr;
-    for (const std::size_t size : {1 << 20, 1 << 16, 1 << 12, 1 << 8, 1 << 4})
-        while (void* block = std::malloc(size)) {
-            *static_cast<void**>(block) = chain;
-            chain = block;
-        }
-    return chain;
-}
-
-void giveBack(void* chain)
-{
-    while (chain) {
-        void* next = *static_cast<void**>(chain);
-        std::free(chain);
-        chain = next;
-    }
-}
-
 /// In a child process, which ends with 0 when `check` returns true.
 bool holdsInChild(const std::function<bool()>& check)
 {
@@ -207,6 +176,26 @@ bool holdsInChild(const std::function<bool()>& check)
     waitpid(child, &status, 0);
 
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// What the capped children rely on, the others of this file among them.
+TEST(LifeCycle, ACappedChildKeepsItsStackAndFindsNothingFreeInTheAllocator)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer reserves more address space than any cap leaves";
+#endif
+    EXPECT_TRUE(holdsInChild([] {
+        // Freed, and kept by the allocator below the block made after them.
+        std::vector<void*> blocks(256);
+        for (void*& block : blocks)
+            block = std::malloc(1 << 16);
+        void* const after = std::malloc(16);
+        for (void* block : blocks)
+            std::free(block);
+        support::capAddressSpace(0);
+        support::mapStack(support::stackRoom / 2);
+        return after && std::malloc(1 << 16) == nullptr;
+    }));
 }
 
 TEST(LifeCycle, AFailureIsToldEvenWhenNoMemoryIsLeft)
@@ -227,14 +216,14 @@ TEST(LifeCycle, AFailureIsToldEvenWhenNoMemoryIsLeft)
         context.answer(fault);
         context.sent.reserve(1 << 16); // The request goes out.
         int error = SOAP_OK;
-        void* taken = takeAllMemory();
+        void* taken = support::capAddressSpace(0);
         {
             const dbkro::TransientStorage storage(context);
             _ns1__CloseSessionResponse response;
             error = call(soap_call___ns2__CloseSession, context, response);
         }
         const bool told = error == SOAP_EOM && std::strcmp(*soap_faultstring(&context), outOfMemory) == 0;
-        giveBack(taken);
+        support::giveBack(taken);
         return told;
     }));
     // Keeping the fault of a response that is read: its text cannot be copied.
@@ -246,11 +235,11 @@ TEST(LifeCycle, AFailureIsToldEvenWhenNoMemoryIsLeft)
             _ns1__CloseSessionResponse response;
             if (call(soap_call___ns2__CloseSession, context, response) != SOAP_SVR_FAULT)
                 return false;
-            taken = takeAllMemory();
+            taken = support::capAddressSpace(0);
         }
         const bool told =
             context.error == SOAP_EOM && std::strcmp(*soap_faultstring(&context), outOfMemory) == 0;
-        giveBack(taken);
+        support::giveBack(taken);
         return told;
     }));
 }

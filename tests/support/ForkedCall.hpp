@@ -1,5 +1,6 @@
 #pragma once
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,7 +14,8 @@ namespace support {
 /// A client's work in a child process, which may cap its own memory without harm to the test. The child
 /// waits for the endpoint of a service that the test starts next, runs `work` with DBKRO_ENDPOINT set to it,
 /// and hands back the text that `work` returns. Forked at once, before the service's thread starts: a thread
-/// may hold a lock that the child would never see released.
+/// may hold a lock that the child would never see released. What the child writes on its standard output,
+/// the client's progress lines, goes nowhere; its standard error is the test's.
 class ForkedCall {
 public:
     /// `work` runs in the child only, and must not throw.
@@ -24,6 +26,12 @@ public:
             throw std::runtime_error("no pipe for the child");
         m_child = fork();
         if (m_child == 0) {
+            // Not captured as the test framework does it: the child ends without giving the capture back, and
+            // would leave its file behind.
+            const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+            if (nowhere < 0 || dup2(nowhere, STDOUT_FILENO) < 0)
+                std::_Exit(6);
+            close(nowhere);
             char endpoint[256] = {};
             if (read(m_endpoint[0], endpoint, sizeof endpoint - 1) <= 0)
                 std::_Exit(4);

@@ -12,7 +12,13 @@ namespace support {
 /// A new folder that goes away with its content. Paths given to it are relative to it.
 class TempFolder {
 public:
-    TempFolder() { boost::filesystem::create_directory(m_path); }
+    TempFolder() : TempFolder(boost::filesystem::temp_directory_path()) {}
+    /// Below `parent` instead of the temporary folder.
+    explicit TempFolder(const boost::filesystem::path& parent)
+        : m_path(parent / boost::filesystem::unique_path("kro-%%%%%%%%%%%%"))
+    {
+        boost::filesystem::create_directory(m_path);
+    }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 
@@ -51,8 +57,7 @@ public:
     }
 
 private:
-    boost::filesystem::path m_path =
-        boost::filesystem::temp_directory_path() / boost::filesystem::unique_path("kro-%%%%%%%%%%%%");
+    boost::filesystem::path m_path;
 };
 
 } // namespace support

@@ -3,17 +3,21 @@
 #include <sulvar-seed/phantom.hpp>
 #include <terminal/Streams.hpp>
 
+#include <algorithm>
 #include <iostream>
 #include <iterator>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
 constexpr const char* usage = R"(Usage: sulvar-seed <folder>
 
-Adds a few made-up patients to the service at DBKRO_ENDPOINT. A service that has them
-already is left as it is, with exit status 1. Their images are generated below <folder>
-and uploaded from there.
+Adds a few made-up patients to the service at DBKRO_ENDPOINT: each of their acquisitions
+that the service lacks, so that a run that stopped part-way is completed by the next. A
+service that has them all is left as it is, with exit status 1. Their images are
+generated below <folder> and uploaded from there.
 )";
 
 // The texts are UTF-8, the form in which the selection dialog searches for them.
@@ -75,37 +79,67 @@ std::unique_ptr<kro::CPatient> perform(const Exam& exam, unsigned int laboID, co
     return patient;
 }
 
+/// "acquisition 1001", "acquisitions 1001 and 1002", "acquisitions 1001, 1002 and 1003".
+std::string acquisitions(const std::vector<unsigned int>& laboIDs)
+{
+    std::string text = laboIDs.size() == 1 ? "acquisition " : "acquisitions ";
+    for (std::size_t i = 0; i < laboIDs.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == laboIDs.size() ? " and " : ", ") + std::to_string(laboIDs[i]);
+    return text;
+}
+
 int run(int argc, char** argv)
-try {
+{
     if (argc != 2 || argv[1][0] == '-') {
         const bool isAsked = argc == 2 && argv[1] == std::string("--help");
         (isAsked ? std::cout : std::cerr) << usage;
         return isAsked ? 0 : 2;
     }
-    dbkro::dbkro client;
     constexpr unsigned int firstLaboID = 1001;
-    // Checked before anything is added, so that a second run changes nothing.
-    for (unsigned int laboID = firstLaboID; laboID < firstLaboID + std::size(exams); ++laboID) {
-        if (client.LaboIDExiste(laboID)) {
-            std::cerr << "sulvar-seed: the service already holds the made-up patients (acquisition " << laboID
-                      << " is there). Seed a new database: run sulvar-local with a --database file that does "
-                         "not exist yet, or stop it and delete its database file.\n";
+    constexpr unsigned int lastLaboID = firstLaboID + std::size(exams) - 1;
+    std::vector<unsigned int> held;
+    std::vector<unsigned int> added;
+    unsigned int adding = 0;
+    try {
+        dbkro::dbkro client;
+        // All are looked for before any is added, so that a run that stopped part-way, even after the service
+        // stored an acquisition whose answer was lost, is completed by the next one.
+        for (unsigned int laboID = firstLaboID; laboID <= lastLaboID; ++laboID)
+            if (client.LaboIDExiste(laboID))
+                held.push_back(laboID);
+        if (held.size() == std::size(exams)) {
+            std::cerr
+                << "sulvar-seed: the service already holds the made-up patients (acquisitions " << firstLaboID
+                << " to " << lastLaboID
+                << "). Seed a new database: run sulvar-local with a --database file that does not exist "
+                   "yet, or stop it and delete its database file.\n";
             return 1;
         }
+        for (std::size_t index = 0; index < std::size(exams); ++index) {
+            adding = firstLaboID + static_cast<unsigned int>(index);
+            if (std::find(held.begin(), held.end(), adding) != held.end())
+                continue;
+            const std::string root = argv[1] + ('/' + std::to_string(adding));
+            const auto patient = perform(exams[index], adding, root);
+            if (client.patientExiste(patient.get()))
+                client.addAcquisition(patient.get(), root);
+            else
+                client.addPatient(patient.get(), root);
+            added.push_back(adding);
+        }
+    } catch (const std::exception& error) {
+        std::cerr << "sulvar-seed: " << error.what() << '\n';
+        if (adding == 0)
+            return 1;
+        std::cerr << "sulvar-seed: stopped at acquisition " << adding << ", having added "
+                  << (added.empty() ? std::string("none") : acquisitions(added))
+                  << ". Run it again once the cause is mended: it adds only what the service lacks.\n";
+        return 1;
     }
-    unsigned int laboID = firstLaboID - 1;
-    for (const Exam& exam : exams) {
-        const std::string root = argv[1] + ('/' + std::to_string(++laboID));
-        const auto patient = perform(exam, laboID, root);
-        if (client.patientExiste(patient.get()))
-            client.addAcquisition(patient.get(), root);
-        else
-            client.addPatient(patient.get(), root);
-    }
+    if (!held.empty())
+        std::cout << "sulvar-seed: the service held " << acquisitions(held) << " already; added "
+                  << acquisitions(added) << ".\n";
     return 0;
-} catch (const std::exception& error) {
-    std::cerr << "sulvar-seed: " << error.what() << '\n';
-    return 1;
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-# Runs soapcpp2 on the service definition and adapts its output to the service's wire form. The edits only
-# take code out or redirect it; what replaces it is in ../detail.
+# Runs soapcpp2 on the service definition and adapts its output to the service's wire form. The edits take
+# code out, redirect it, or add calls to checks that the runtime lacks; what they call is in ../detail.
 #
 # Run with -P, given SOAPCPP2, SERVICE_NAMESPACE, DEFAULT_ENDPOINT, WORK_DIR and OUTPUT_DIR.
 cmake_minimum_required(VERSION 3.25)
