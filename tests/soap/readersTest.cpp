@@ -603,6 +603,7 @@ TEST(Readers, OnlyWellFormedXmlIsRead)
         {BeforeResult, "<Odd v='\x0B'/>", nullptr, forbidden},
         {BeforeResult, "<!-- \x1F -->", nullptr, forbidden},
         {InText, "a ]]> b", nullptr, malformed("\"]]>\" dans un texte")},
+        {InText, "a ]b]> c ]] > d ]]", "a ]b]> c ]] > d ]]"},
         {BeforeResult, "<!-- a -- b -->", nullptr, malformed("\"--\" dans un commentaire")},
         {BeforeResult, "<!-- a --->", nullptr, malformed("\"--\" dans un commentaire")},
         // Names that are not XML names, and spellings of attributes that XML does not have.
