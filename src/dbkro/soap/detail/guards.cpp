@@ -76,6 +76,8 @@ ULONG64 workBudget(ULONG64 received)
     return workPerByte * received + leastWork;
 }
 
+struct Names;
+
 /// What the scan of a response's bytes has seen so far: where it is in XML's grammar, and the counts of the
 /// runtime's work. The names it needs are in Names.
 ///
@@ -143,6 +145,8 @@ struct Markup {
     };
     const soap* context = nullptr;
     decltype(soap::frecv) receive = nullptr;
+    /// The thread's, held here: the compiler looks a variable of the thread up again at each of its uses.
+    Names* names = nullptr;
     State state = Begin;
     State resume = Text; ///< Where a reference ends: Text or Value.
     Phase phase = Start;
@@ -251,9 +255,17 @@ bool isBlank(char c)
     return classOf(c) == Blank;
 }
 
-bool inName(ByteClass type)
+/// The bytes of a name, looked up at once: names are most of a response's markup.
+constexpr auto nameBytes = [] {
+    std::array<bool, 256> inName{};
+    for (unsigned c = 0; c < 256; ++c)
+        inName[c] = byteClasses[c] == NameStart || byteClasses[c] == NamePart;
+    return inName;
+}();
+
+bool inName(char c)
 {
-    return type == NameStart || type == NamePart;
+    return nameBytes[static_cast<unsigned char>(c)];
 }
 
 /// Whether XML allows the character `code`.
@@ -338,7 +350,7 @@ int hexValue(char c)
 /// passes a limit, and says which.
 Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
 {
-    Names& kept = names;
+    Names& kept = *seen.names;
     const char* const from = at;
     const ULONG64 before = seen.scanned;
     const auto received = [&] { return before + static_cast<ULONG64>(at - from); };
@@ -349,10 +361,24 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
     // Reads a name on from `at`; true once it has ended.
     const auto readName = [&] {
         const char* const begin = at;
-        while (at != end && inName(classOf(*at)))
+        while (at != end && inName(*at))
             ++at;
-        kept.name.append(begin, at);
+        kept.name.append(begin, static_cast<std::size_t>(at - begin));
         return at != end;
+    };
+    // The name that begins at `at` when it also ends before `end`, read past; empty, and nothing read,
+    // otherwise, or when part of it came before.
+    const auto wholeName = [&] {
+        if (!kept.name.empty())
+            return std::string_view();
+        const char* last = at;
+        while (last != end && inName(*last))
+            ++last;
+        if (last == end)
+            return std::string_view();
+        const std::string_view name(at, static_cast<std::size_t>(last - at));
+        at = last;
+        return name;
     };
     const auto endElement = [&] {
         seen.inScope -= kept.levels.back().second;
@@ -586,17 +612,21 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
                 }
             }
             break;
-        case Markup::StartName:
-            if (!readName())
+        case Markup::StartName: {
+            // A name that ends in these bytes goes straight to the open names; one cut short by their end
+            // is gathered in `name` first.
+            const std::string_view whole = wholeName();
+            if (whole.empty() && !readName())
                 break;
-            kept.open += kept.name;
-            kept.levels.emplace_back(kept.name.size(), 0);
+            kept.open += whole.empty() ? std::string_view(kept.name) : whole;
+            kept.levels.emplace_back(whole.empty() ? kept.name.size() : whole.size(), 0);
             kept.attributes.clear();
             seen.attributes = 0;
             seen.declarations = 0;
             seen.spaced = false;
             seen.state = Markup::Tag;
             break;
+        }
         case Markup::Tag:
             switch (classOf(*at)) {
             case Blank:
@@ -679,10 +709,14 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
         case Markup::EndName: {
             if (kept.name.empty() && classOf(*at) != NameStart)
                 return malformed("un nom qui n'est pas un nom XML");
-            if (!readName())
-                break;
+            std::string_view name = wholeName();
+            if (name.empty()) {
+                if (!readName())
+                    break;
+                name = kept.name;
+            }
             const std::size_t length = kept.levels.back().first;
-            if (kept.name.size() != length || kept.open.compare(kept.open.size() - length, length, kept.name))
+            if (name.size() != length || !std::equal(name.begin(), name.end(), kept.open.end() - length))
                 return malformed("une balise de fin qui ne ferme pas l'\351l\351ment ouvert");
             seen.state = Markup::EndBlanks;
             break;
@@ -711,10 +745,9 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
         case Markup::EntityName: {
             // Without a document type declaration, only the five predefined entities exist.
             const char* const begin = at;
-            while (at != end && inName(classOf(*at)) &&
-                   kept.name.size() + static_cast<std::size_t>(at - begin) < 5)
+            while (at != end && inName(*at) && kept.name.size() + static_cast<std::size_t>(at - begin) < 5)
                 ++at;
-            kept.name.append(begin, at);
+            kept.name.append(begin, static_cast<std::size_t>(at - begin));
             if (at == end)
                 break;
             const std::string& name = kept.name;
@@ -1205,7 +1238,7 @@ int limitResponse(soap* context, Awaited awaited)
     context->recv_maxlength = length;
     copies = Copies{context};
     limit = Limit{context, awaited};
-    markup = Markup{context, receive};
+    markup = Markup{context, receive, &names};
     names = Names{};
     context->frecv = receiveCounted;
     return SOAP_OK;
