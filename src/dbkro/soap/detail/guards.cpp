@@ -1190,6 +1190,23 @@ const char* lengthSetting(Awaited awaited)
     return awaited == Awaited::Chunk ? "DBKRO_MAX_CHUNK" : "DBKRO_MAX_RESPONSE";
 }
 
+bool readDecimal(const char* text, ULONG64& number)
+{
+    // Digits only: strtoull would also take a sign, blanks and a number in hexadecimal, and turn "-5" into
+    // a number that is no limit at all.
+    if (!*text)
+        return false;
+    ULONG64 read = 0;
+    for (const char* digit = text; *digit; ++digit) {
+        const unsigned value = static_cast<unsigned char>(*digit) - '0';
+        if (value > 9 || read > (~ULONG64{0} - value) / 10)
+            return false;
+        read = read * 10 + value;
+    }
+    number = read;
+    return true;
+}
+
 bool maxResponseLength(Awaited awaited, ULONG64& length)
 {
     const char* setting = std::getenv(lengthSetting(awaited));
@@ -1197,17 +1214,7 @@ bool maxResponseLength(Awaited awaited, ULONG64& length)
         length = awaited == Awaited::Chunk ? DBKRO_DEFAULT_MAX_CHUNK : DBKRO_DEFAULT_MAX_RESPONSE;
         return true;
     }
-    // Digits only: strtoull would also take a sign, blanks and a number in hexadecimal, and turn "-5" into
-    // a limit that is no limit at all.
-    ULONG64 read = 0;
-    for (const char* digit = setting; *digit; ++digit) {
-        const unsigned value = static_cast<unsigned char>(*digit) - '0';
-        if (value > 9 || read > (~ULONG64{0} - value) / 10)
-            return false;
-        read = read * 10 + value;
-    }
-    length = read;
-    return true;
+    return readDecimal(setting, length);
 }
 
 int limitResponse(soap* context, Awaited awaited)

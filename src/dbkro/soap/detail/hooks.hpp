@@ -95,6 +95,10 @@ const char* lengthSetting(Awaited awaited);
 /// plain decimal number that fits.
 bool maxResponseLength(Awaited awaited, ULONG64& length);
 
+/// Reads `text` as a decimal number that fits, into `number`: digits only, at least one. False otherwise, and
+/// `number` is left as it was.
+bool readDecimal(const char* text, ULONG64& number);
+
 /// Prepares the budget of the next response, which may not be longer than maxResponseLength, whose envelope
 /// must be well-formed XML, whose elements may not carry many attributes, which may not hold many identifiers
 /// and references, and which may not cost the runtime more work than its length allows. With an unreadable

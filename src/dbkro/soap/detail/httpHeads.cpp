@@ -63,21 +63,6 @@ bool onlyCodings(std::string_view value, std::initializer_list<std::string_view>
     return true;
 }
 
-/// Digits only, and a number that fits.
-bool isLength(const char* value)
-{
-    if (!*value)
-        return false;
-    ULONG64 length = 0;
-    for (const char* digit = value; *digit; ++digit) {
-        const unsigned figure = static_cast<unsigned char>(*digit) - '0';
-        if (figure > 9 || length > (~ULONG64{0} - figure) / 10)
-            return false;
-        length = length * 10 + figure;
-    }
-    return true;
-}
-
 /// "HTTP/", a version, a blank, the three digits of a status and, after a blank, its reason if any.
 bool isStatusLine(const char* line)
 {
@@ -115,7 +100,7 @@ int readField(soap* context, const char* field, const char* value)
     if (sameName(field, "Transfer-Encoding") && !sameName(value, "chunked") &&
         !onlyCodings(value, {"identity"}))
         return refuseField(context, Head::Coding, field, value, SOAP_ZLIB_ERROR);
-    if (sameName(field, "Content-Length") && !isLength(value))
+    if (ULONG64 length = 0; sameName(field, "Content-Length") && !readDecimal(value, length))
         return refuseField(context, Head::Length, field, value, SOAP_HTTP_ERROR);
     return runtime.field(context, field, value);
 }
