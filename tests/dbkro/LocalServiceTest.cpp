@@ -6,6 +6,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -429,6 +430,51 @@ TEST(LocalServiceProgram, CreatesNoDatabaseWhenItCannotListen)
     const support::TempFolder folder;
     EXPECT_THROW(sulvar::Server({folder / "db", taken.port()}), std::system_error);
     EXPECT_EQ(folder.files(), Files());
+}
+
+TEST(LocalServiceProgram, SaysWhatIsWrongWithItsArguments)
+{
+    const support::TempFolder folder;
+    folder.write("file", "");
+    const std::string noFolder = folder / "none/db";
+    const std::pair<std::string, std::string> cases[] = {
+        {"", "sulvar-local: --database FILE is missing"},
+        {"--port 0", "sulvar-local: --database FILE is missing"},
+        {"--db x", "sulvar-local: unknown option \"--db\""},
+        {"x --database x", "sulvar-local: unknown option \"x\""},
+        {"--database", "sulvar-local: --database needs a value"},
+        {"--database x --port", "sulvar-local: --port needs a value"},
+        {"--database x --port abc",
+         "sulvar-local: --port takes a port from 1 to 65535, or 0 for a free one, not \"abc\""},
+        {"--database x --port 65536",
+         "sulvar-local: --port takes a port from 1 to 65535, or 0 for a free one, not \"65536\""},
+        {"--database x --port -1",
+         "sulvar-local: --port takes a port from 1 to 65535, or 0 for a free one, not \"-1\""},
+        {"--database x --port ''",
+         "sulvar-local: --port takes a port from 1 to 65535, or 0 for a free one, not \"\""},
+        {"--database '" + noFolder + "'", "sulvar-local: cannot open the database " + noFolder +
+                                              ": unable to open database file (No such file or directory)"},
+        {"--database '" + folder.path().string() + "'",
+         "sulvar-local: cannot open the database " + folder.path().string() +
+             ": unable to open database file (Is a directory)"},
+        {"--database '" + folder / "file" + "' --port 65535x",
+         "sulvar-local: --port takes a port from 1 to 65535, or 0 for a free one, not \"65535x\""},
+    };
+    for (const auto& [arguments, firstLine] : cases) {
+        const std::string command = "'" SULVAR_LOCAL "' " + arguments + " 2>&1";
+        FILE* output = popen(command.c_str(), "r");
+        char line[300] = {};
+        std::fgets(line, sizeof line, output);
+        std::string rest;
+        for (int c; (c = std::fgetc(output)) != EOF;)
+            rest += static_cast<char>(c);
+        const int status = pclose(output);
+        EXPECT_EQ(line, firstLine + '\n') << arguments;
+        const bool isUsage = firstLine.find("cannot open") == std::string::npos;
+        EXPECT_EQ(WEXITSTATUS(status), isUsage ? 2 : 1) << arguments;
+        EXPECT_EQ(rest.find("Usage: sulvar-local --database FILE [--port N]") == 1, isUsage) << arguments;
+    }
+    EXPECT_EQ(folder.files(), (Files{{"file", ""}}));
 }
 
 TEST(LocalServiceProgram, StopsOnSigtermAndKeepsItsDatabase)

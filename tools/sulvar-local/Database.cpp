@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
 #include <stdexcept>
 
 namespace sulvar {
@@ -78,11 +79,16 @@ Database::Database(const std::string& file) : m_connection(nullptr, sqlite3_clos
     sqlite3* connection = nullptr;
     const int status = sqlite3_open(file.c_str(), &connection);
     m_connection.reset(connection);
-    check(status, connection);
     // SQLite gives some names a store that no second connection can see.
-    if (!*sqlite3_db_filename(connection, "main"))
+    if (status == SQLITE_OK && !*sqlite3_db_filename(connection, "main"))
         throw std::runtime_error("the database must be a file");
-    check(sqlite3_exec(connection, schema, nullptr, nullptr, nullptr), connection);
+    // SQLite opens the file only as it first needs it.
+    if (status != SQLITE_OK || sqlite3_exec(connection, schema, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        std::string reason = connection ? sqlite3_errmsg(connection) : "out of memory";
+        if (const int error = connection ? sqlite3_system_errno(connection) : 0)
+            reason += " (" + std::string(std::strerror(error)) + ")";
+        throw std::runtime_error("cannot open the database " + file + ": " + reason);
+    }
 }
 
 Rows Database::query(const std::string& sql, const Values& values)

@@ -5,7 +5,7 @@
 #include <charconv>
 #include <csignal>
 #include <iostream>
-#include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -20,27 +20,37 @@ must arrive within 10 s and hold at most 64 MiB; others are answered with a SOAP
   --help           this text
 )";
 
-std::optional<sulvar::Server::Options> parse(const std::vector<std::string>& arguments)
+/// What was wrong with the arguments.
+struct BadArguments : std::invalid_argument {
+    using std::invalid_argument::invalid_argument;
+};
+
+int portOf(const std::string& value)
+{
+    int port = -1;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), port);
+    if (value.empty() || error != std::errc() || *end || port < 0 || port > 65535)
+        throw BadArguments("--port takes a port from 1 to 65535, or 0 for a free one, not \"" + value + '"');
+    return port;
+}
+
+sulvar::Server::Options parse(const std::vector<std::string>& arguments)
 {
     sulvar::Server::Options options;
-    if (arguments.size() % 2 != 0)
-        return std::nullopt;
     for (std::size_t i = 0; i < arguments.size(); i += 2) {
+        const std::string& option = arguments[i];
+        if (option != "--database" && option != "--port")
+            throw BadArguments("unknown option \"" + option + '"');
+        if (i + 1 == arguments.size())
+            throw BadArguments(option + " needs a value");
         const std::string& value = arguments[i + 1];
-        if (arguments[i] == "--database") {
+        if (option == "--database")
             options.databaseFile = value;
-        } else if (arguments[i] == "--port") {
-            std::uint16_t port = 0;
-            const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), port);
-            if (error != std::errc() || *end)
-                return std::nullopt;
-            options.port = port;
-        } else {
-            return std::nullopt;
-        }
+        else
+            options.port = portOf(value);
     }
     if (options.databaseFile.empty())
-        return std::nullopt;
+        throw BadArguments("--database FILE is missing");
     return options;
 }
 
@@ -60,14 +70,16 @@ int main(int argc, char** argv)
         std::cout << usage;
         return 0;
     }
-    const auto options = parse(arguments);
-    if (!options) {
-        std::cerr << usage;
+    sulvar::Server::Options options;
+    try {
+        options = parse(arguments);
+    } catch (const BadArguments& error) {
+        std::cerr << "sulvar-local: " << error.what() << "\n\n" << usage;
         return 2;
     }
 
     try {
-        static sulvar::Server server(*options);
+        static sulvar::Server server(options);
         onStopSignals([](int) { server.stop(); });
         std::cout << server.endpoint() << std::endl;
         server.run();
