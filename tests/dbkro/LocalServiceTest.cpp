@@ -316,6 +316,43 @@ TEST(LocalServiceRequests, GetExactlyOneAnswer)
     }
 }
 
+TEST(LocalServiceRequests, AreServedAtTheServicesPathOnly)
+{
+    LimitedService service(10s, 1 << 20);
+    const std::string body = envelope("<n:GetSession/>");
+    const std::pair<std::string, const char*> cases[] = {
+        {"/sulvar/Sulvar.asmx", "HTTP/1.1 200 OK"},
+        {"/sulvar/Sulvar.asmx?x=1", "HTTP/1.1 200 OK"},
+        {"/sulvar/Sulvar.asmx/", "HTTP/1.1 404 Not Found"},
+        {"/sulvar/Sulvar.asmxx", "HTTP/1.1 404 Not Found"},
+        {"/sulvar/sulvar.asmx", "HTTP/1.1 404 Not Found"},
+        {"/sulvar/wrong", "HTTP/1.1 404 Not Found"},
+        {"/", "HTTP/1.1 404 Not Found"},
+    };
+    for (const auto& [path, status] : cases) {
+        const Connection connection(service.port());
+        connection.send("POST " + path +
+                        " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/soap+xml\r\n" +
+                        "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+        const std::string answer = connection.answer();
+        EXPECT_THAT(statusLines(answer), ElementsAre(status)) << path;
+        if (answer.rfind("HTTP/1.1 404 ", 0) == 0) {
+            EXPECT_THAT(answer, EndsWith("\r\n\r\nThe service is at /sulvar/Sulvar.asmx\r\n")) << path;
+        }
+    }
+    EXPECT_EQ(service.hooks.takeCalls().size(), 2u);
+
+    // As against the real service's web server, a client given a mistyped endpoint is told so.
+    const std::string endpoint = service.endpoint();
+    const std::string mistyped = endpoint.substr(0, endpoint.rfind('/')) + "/Sulvar.asmz";
+    setenv("DBKRO_ENDPOINT", mistyped.c_str(), 1);
+    const Outcome outcome = observe([] { dbkro::dbkro().openSession(false); });
+    EXPECT_THAT(outcome.message, HasSubstr("Error 404: HTTP 404 Not Found"));
+    EXPECT_THAT(outcome.err, HasSubstr(mistyped));
+    unsetenv("DBKRO_ENDPOINT");
+    EXPECT_EQ(service.hooks.takeCalls().size(), 0u);
+}
+
 TEST(LocalServiceRequests, ThatTakeTooLongAreRefusedWhateverTheirPace)
 {
     const LimitedService service(300ms, 1 << 20);

@@ -12,6 +12,7 @@ namespace {
 constexpr const char* notSoap = "the request is not a well-formed SOAP 1.2 message";
 constexpr const char* tooLarge = "the request is larger than the service takes";
 constexpr const char* tooSlow = "the request took longer than the service waits";
+constexpr const char* notFound = "the request is for another path than the service's";
 
 std::string faultAnswer(const std::string& reason)
 {
@@ -27,13 +28,22 @@ std::string faultAnswer(const std::string& reason)
            std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
 }
 
+std::string notFoundAnswer()
+{
+    const std::string body = "The service is at " + std::string(Exchange::servicePath) + "\r\n";
+    return "HTTP/1.1 404 Not Found\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: " +
+           std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+}
+
 } // namespace
 
-Exchange::Exchange(Limits limits) : m_limits(limits), m_receive(frecv), m_send(fsend), m_close(fclose)
+Exchange::Exchange(Limits limits)
+    : m_limits(limits), m_receive(frecv), m_send(fsend), m_close(fclose), m_parse(fparse)
 {
     frecv = receive;
     fsend = send;
     fclose = close;
+    fparse = parse;
 }
 
 Exchange::~Exchange()
@@ -41,6 +51,7 @@ Exchange::~Exchange()
     frecv = m_receive;
     fsend = m_send;
     fclose = m_close;
+    fparse = m_parse;
 }
 
 void Exchange::begin()
@@ -89,6 +100,8 @@ std::size_t Exchange::receive(soap* context, char* bytes, std::size_t size)
 int Exchange::send(soap* context, const char* bytes, std::size_t size)
 {
     auto& self = static_cast<Exchange&>(*context);
+    if (self.m_refusal == notFound)
+        return SOAP_EOF;
     // An answer begins with its status line; an interim "100 Continue" is none.
     const std::string_view text(bytes, size);
     if (!self.m_isAnswered && text.rfind("HTTP/", 0) == 0 && text.rfind("HTTP/1.1 100 ", 0) != 0) {
@@ -108,18 +121,34 @@ int Exchange::send(soap* context, const char* bytes, std::size_t size)
 int Exchange::close(soap* context)
 {
     auto& self = static_cast<Exchange&>(*context);
-    if (soap_valid_socket(self.socket) && !self.m_isAnswered && (self.m_received > 0 || self.m_refusal)) {
-        self.refuse(self.m_refusal ? self.m_refusal : notSoap);
+    if (soap_valid_socket(self.socket) && self.m_refusal == notFound) {
+        self.drain(); // What the client still sends, so that it receives the answer instead of a reset.
+    } else if (soap_valid_socket(self.socket) && !self.m_isAnswered &&
+               (self.m_received > 0 || self.m_refusal)) {
+        self.refuse(faultAnswer(self.m_refusal ? self.m_refusal : notSoap));
         if (self.m_refusal == tooLarge)
             self.drain();
     }
     return self.m_close(context);
 }
 
-void Exchange::refuse(const std::string& reason)
+int Exchange::parse(soap* context)
+{
+    auto& self = static_cast<Exchange&>(*context);
+    const int error = self.m_parse(context);
+    const std::string_view path(context->path);
+    if (error != SOAP_OK || path.substr(0, path.find('?')) == servicePath)
+        return error;
+    // Answered here, as a web server does, without the SOAP fault that the runtime would add.
+    self.refuse(notFoundAnswer());
+    self.m_isAnswered = true;
+    self.m_refusal = notFound;
+    return context->error = 404;
+}
+
+void Exchange::refuse(const std::string& answer)
 {
     m_deadline = Clock::now() + m_limits.deadline;
-    const std::string answer = faultAnswer(reason);
     for (std::size_t sent = 0; sent < answer.size() && isReady(POLLOUT, nullptr);) {
         const ssize_t count = ::send(socket, answer.data() + sent, answer.size() - sent, MSG_NOSIGNAL);
         if (count <= 0)

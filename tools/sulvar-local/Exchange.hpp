@@ -10,7 +10,8 @@ namespace sulvar {
 
 /// The context of the service's connections. It holds each request to a deadline and a size, and answers
 /// with a SOAP 1.2 fault one that the runtime would leave unanswered: a body that is no well-formed SOAP
-/// message, one that is too large or one that takes too long.
+/// message, one that is too large or one that takes too long. A request for any other path than the
+/// service's is answered with HTTP 404, as a web server does, before its body is read.
 class Exchange : public soap {
 public:
     struct Limits {
@@ -18,6 +19,9 @@ public:
         std::chrono::milliseconds deadline;
         std::size_t largestRequest; ///< In bytes, head included.
     };
+
+    /// Where the service answers, without scheme and host.
+    static constexpr const char* servicePath = "/sulvar/Sulvar.asmx";
 
     explicit Exchange(Limits limits);
     /// The runtime's own functions are given back for the context's end.
@@ -34,10 +38,11 @@ private:
     static std::size_t receive(soap* context, char* bytes, std::size_t size);
     static int send(soap* context, const char* bytes, std::size_t size);
     static int close(soap* context);
+    static int parse(soap* context);
 
     /// Whether the connection may be used before the deadline, or else why not.
     bool isReady(short events, const char* refusalOnTimeOut);
-    void refuse(const std::string& reason);
+    void refuse(const std::string& answer);
     /// What the client still sends is read and dropped, so that it receives the fault instead of a reset.
     void drain();
 
@@ -51,6 +56,7 @@ private:
     std::size_t (*m_receive)(soap*, char*, std::size_t);
     int (*m_send)(soap*, const char*, std::size_t);
     int (*m_close)(soap*);
+    int (*m_parse)(soap*);
 };
 
 } // namespace sulvar

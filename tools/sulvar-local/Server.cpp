@@ -45,7 +45,7 @@ Server::Server(const Options& options)
 
 std::string Server::endpoint() const
 {
-    return "http://127.0.0.1:" + std::to_string(m_port) + "/sulvar/Sulvar.asmx";
+    return "http://127.0.0.1:" + std::to_string(m_port) + Exchange::servicePath;
 }
 
 void Server::run()

@@ -7,9 +7,9 @@
 
 namespace sulvar {
 
-/// The patient-database service on 127.0.0.1. It answers one request at a time, and refuses with a fault
-/// one that is larger than it takes or slower than its deadline. Transactions still open at the end are
-/// undone.
+/// The patient-database service on 127.0.0.1, at the path of its endpoint only. It answers one request at a
+/// time, and refuses with a fault one that is larger than it takes or slower than its deadline. Transactions
+/// still open at the end are undone.
 class Server {
 public:
     struct Options {

@@ -13,7 +13,8 @@ constexpr const char* usage = R"(Usage: sulvar-local --database FILE [--port N]
 
 Runs a patient-database service on 127.0.0.1 until SIGTERM or SIGINT. The first line of
 its output is its endpoint: give that to clients in the variable DBKRO_ENDPOINT. A request
-must arrive within 10 s and hold at most 64 MiB; others are answered with a SOAP fault.
+for another path is answered with HTTP 404. A request must arrive within 10 s and hold at
+most 64 MiB; others are answered with a SOAP fault.
 
   --database FILE  the SQLite file of the records and files; created when it is missing
   --port N         the port to listen on; 0, the default, takes a free one
