@@ -85,7 +85,8 @@ public:
 
     /// In chunks of the session's size. An empty file sends nothing; one of 2 GiB or more is refused.
     void upload(std::string relativePath, std::string localPath, unsigned int laboID);
-    /// Replaces the local file only once the new one is complete.
+    /// Replaces the local file only once the new one is complete. Creates the folders above it; a failure
+    /// removes those of them that are still empty.
     void download(std::string relativePath, std::string localPath, unsigned int laboID);
 
     /// Returns the call's status. On success `*patient` is the record, or null; it lives as long as the

@@ -11,6 +11,7 @@
 #include <iostream>
 #include <new>
 #include <optional>
+#include <vector>
 
 namespace dbkro {
 namespace {
@@ -36,6 +37,38 @@ int sizeToUpload(const std::string& localPath)
                              " est trop volumineux (2 Gio ou plus)");
     return static_cast<int>(size);
 }
+
+/// The folders that a download is to create above its file, which go again if it fails while they are
+/// empty. Those that were there before are no part of it.
+class MadeFolders {
+public:
+    explicit MadeFolders(const std::string& filePath)
+    {
+        namespace fs = boost::filesystem;
+        for (fs::path folder = fs::path(filePath).parent_path();
+             !folder.empty() && fs::symlink_status(folder).type() == fs::file_not_found;
+             folder = folder.parent_path())
+            m_folders.push_back(folder);
+    }
+    MadeFolders(const MadeFolders&) = delete;
+    MadeFolders& operator=(const MadeFolders&) = delete;
+
+    ~MadeFolders()
+    {
+        // Deepest first. A folder that holds anything, or that is no folder, stays.
+        for (const boost::filesystem::path& folder : m_folders) {
+            boost::system::error_code ignored;
+            if (boost::filesystem::symlink_status(folder, ignored).type() ==
+                boost::filesystem::directory_file)
+                boost::filesystem::remove(folder, ignored);
+        }
+    }
+
+    void keep() { m_folders.clear(); }
+
+private:
+    std::vector<boost::filesystem::path> m_folders;
+};
 
 } // namespace
 
@@ -91,6 +124,7 @@ void dbkro::download(std::string relativePath, std::string localPath, unsigned i
                               " ne correspond pas");
     };
 
+    MadeFolders made(localPath);
     ManageFiles::create_dir(localPath);
     const staging::StagedFile staged(localPath);
     std::ofstream file;
@@ -128,6 +162,7 @@ void dbkro::download(std::string relativePath, std::string localPath, unsigned i
     if (!file || request.iCurIndex != response.iTotalSize)
         throw wrongSize();
     staged.commit();
+    made.keep();
 }
 
 } // namespace dbkro

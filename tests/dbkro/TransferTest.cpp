@@ -169,6 +169,46 @@ TEST_F(Transfer, AFailedDownloadLeavesTheFormerFileAndNothingElse)
     expectFailure(observe(downloadToFullDisk), wrongSize);
 }
 
+TEST_F(Transfer, AFailedDownloadRemovesTheFoldersThatItMadeAndThatAreStillEmpty)
+{
+    upload(std::string(150, 'x'));
+    boost::filesystem::create_directories(target / "kept/empty");
+    target.write("full/f", "former");
+    const auto folders = [&] {
+        Texts found;
+        for (const auto& entry : boost::filesystem::recursive_directory_iterator(target.path()))
+            if (boost::filesystem::is_directory(entry.symlink_status()))
+                found.push_back(entry.path().lexically_relative(target.path()).string());
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    const Texts before = {"full", "kept", "kept/empty"};
+    ASSERT_EQ(folders(), before);
+
+    for (const std::string file : {"new/f", "new/deeper/f", "kept/new/f", "kept/empty/new/f", "full/f"}) {
+        service.inject({"DownloadFile", 1});
+        EXPECT_THAT(download(file).message, HasSubstr("injected fault")) << file;
+        EXPECT_EQ(folders(), before) << file;
+    }
+    // Before its first chunk, the file's own place may be what fails.
+    EXPECT_THAT(download("new/deeper/").message, HasSubstr("erreur d'ouverture du fichier r"));
+    EXPECT_EQ(folders(), before);
+    EXPECT_EQ(target.files(), (Files{{"full/f", "former"}}));
+
+    {
+        // What another writer put into a folder meanwhile keeps it.
+        const ScriptedService scripted([&](const std::string&) {
+            target.write("new/other", "other");
+            return RawResponder::http("<html/>", 404);
+        });
+        EXPECT_THAT(download("new/deeper/f").message, HasSubstr("404"));
+    }
+    EXPECT_EQ(folders(), (Texts{"full", "kept", "kept/empty", "new"}));
+    setenv("DBKRO_ENDPOINT", service.endpoint().c_str(), 1);
+    EXPECT_EQ(download("new/deeper/f").message, "");
+    EXPECT_EQ(folders(), (Texts{"full", "kept", "kept/empty", "new", "new/deeper"}));
+}
+
 TEST_F(Transfer, TheNextDownloadReplacesWhatAKilledOneLeftBeside)
 {
     upload(std::string(150, 'x'));
