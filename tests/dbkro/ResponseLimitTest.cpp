@@ -79,8 +79,11 @@ TEST(ResponseLimit, HoldsAResponseOfItsLengthAndRefusesOneByteMore)
     EXPECT_EQ(limitedTo(length + 1).first, "");
     EXPECT_EQ(limitedTo(length).first, "");
     const auto [message, operations] = limitedTo(length - 1);
+    // What it announces is the limit that takes it, as above.
     EXPECT_EQ(message, listFailed + latin1("réponse refusée : elle dépasse ") + std::to_string(length - 1) +
-                           " octets, la longueur que permet DBKRO_MAX_RESPONSE");
+                           latin1(" octets, la longueur que permet DBKRO_MAX_RESPONSE ; avec son en-tête "
+                                  "HTTP, elle en annonce ") +
+                           std::to_string(length));
     EXPECT_THAT(operations, testing::EndsWith("GetAllPatients, CloseSession"));
 }
 

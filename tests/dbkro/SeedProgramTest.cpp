@@ -56,10 +56,11 @@ TEST_F(SeedProgram, ARunThatStoppedPartWaySaysWhatItAddedAndTheNextAddsTheRest)
 
     // The first acquisition is added; the patient, read back to add the second to it, is longer than that.
     EXPECT_EQ(seed(folder, "C.UTF-8", output, "DBKRO_MAX_RESPONSE=1000"), 1);
-    EXPECT_THAT(output,
-                HasSubstr("DBKRO_MAX_RESPONSE\nsulvar-seed: stopped at acquisition 1002, having added "
-                          "acquisition 1001. Run it again once the cause is mended: it adds only what "
-                          "the service lacks.\n"));
+    EXPECT_THAT(output, testing::AllOf(
+                            HasSubstr("DBKRO_MAX_RESPONSE ; avec son en-tête HTTP, elle en annonce "),
+                            HasSubstr("\nsulvar-seed: stopped at acquisition 1002, having added "
+                                      "acquisition 1001. Run it again once the cause is mended: it adds only "
+                                      "what the service lacks.\n")));
     // Seven sessions look for the acquisitions, four add each of 1002 and 1003, and the 17th commits 1004,
     // whose answer is lost: the service holds it, unknown to the client.
     service.inject({"CloseSession", 17, sulvar::FaultRule::LoseAnswer});

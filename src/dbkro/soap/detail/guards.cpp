@@ -1266,9 +1266,14 @@ int refuseLength(soap* context)
     if (limit.context != context || !context->recv_maxlength || context->count <= context->recv_maxlength)
         return context->error == SOAP_EOM ? outOfMemory(context) : SOAP_OK;
     // The runtime's own text says neither how long nor what to set.
-    std::snprintf(context->msgbuf, sizeof context->msgbuf,
-                  "r\351ponse refus\351e : elle d\351passe %llu octets, la longueur que permet %s",
-                  static_cast<unsigned long long>(context->recv_maxlength), lengthSetting(limit.awaited));
+    const int written =
+        std::snprintf(context->msgbuf, sizeof context->msgbuf,
+                      "r\351ponse refus\351e : elle d\351passe %llu octets, la longueur que permet %s",
+                      static_cast<unsigned long long>(context->recv_maxlength), lengthSetting(limit.awaited));
+    if (const ULONG64 announced = announcedLength(context); announced && written > 0)
+        std::snprintf(context->msgbuf + written, sizeof context->msgbuf - written,
+                      " ; avec son en-t\352te HTTP, elle en annonce %llu",
+                      static_cast<unsigned long long>(announced));
     return soap_set_receiver_error(context, context->msgbuf, nullptr, SOAP_EOM);
 }
 

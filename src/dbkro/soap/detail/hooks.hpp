@@ -132,6 +132,10 @@ bool mayAllocate(soap* context, std::size_t size);
 /// Returns the error code.
 int refuseMarkup(soap* context);
 
+/// The length of the response that `context` reads, its HTTP head included, as the head announced it; 0 when
+/// the head gave no length.
+ULONG64 announcedLength(const soap* context);
+
 /// When the response just failed because it passed the limit of its length, or because memory ran out,
 /// gives it the fault that says so. Returns the error code; 0 for any other failure.
 int refuseLength(soap* context);

@@ -23,6 +23,7 @@ struct Head {
     Fault fault = None;
     char field[32] = {};
     char value[128] = {};
+    ULONG64 announced = 0; ///< Head and body, when the head gives the body's length.
 };
 thread_local Head head;
 
@@ -110,6 +111,9 @@ int readHead(soap* context)
 {
     head = Head{context};
     const int error = runtime.head(context);
+    // The head comes a line at a time, so that all that was received is the head itself.
+    if (context->length && context->length <= ~ULONG64{0} - context->count)
+        head.announced = context->count + context->length;
     if (head.fault != Head::None)
         return error;
     // A line of the head beyond the runtime's buffer fails with SOAP_HDR, and so does the status line, as if
@@ -135,6 +139,11 @@ void readHeadsStrictly(soap* context)
         context->fparse = readHead;
     if (context->fparsehdr == runtime.field)
         context->fparsehdr = readField;
+}
+
+ULONG64 announcedLength(const soap* context)
+{
+    return head.context == context ? head.announced : 0;
 }
 
 int refuseHead(soap* context)
