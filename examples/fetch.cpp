@@ -1,5 +1,5 @@
 // Searches the service at DBKRO_ENDPOINT by name, downloads the first acquisition that it finds, and
-// prints the path of its volume as the last line.
+// prints the path of its volume, alone on standard output, for the next command to take.
 #include <dbkro/dbkro.hpp>
 #include <kro/OwnedList.hpp>
 #include <kro/terminalText.hpp>
@@ -14,6 +14,9 @@ try {
         throw std::invalid_argument("usage: fetch <beginning of a name> <folder>");
     const std::string name = argv[1];
     const std::string folder = argv[2];
+    // The client reports its steps on standard output: they go where the errors go.
+    std::ostream path(std::cout.rdbuf());
+    std::cout.rdbuf(std::cerr.rdbuf());
 
     dbkro::dbkro client;
     std::vector<std::string> query = {"Name", "like", name + '%'};
@@ -25,7 +28,7 @@ try {
                 const std::unique_ptr<kro::CPatient> patient(client.getAcquisition(listed->laboID, folder));
                 if (!patient)
                     continue; // Deleted since the search.
-                std::cout << folder << '/' << listed->image->path << '\n';
+                path << folder << '/' << listed->image->path << '\n';
                 return 0;
             }
         }

@@ -74,6 +74,8 @@ int main(int argc, char** argv)
 try {
     if (argc != 2)
         throw std::invalid_argument("usage: segment <volume.inr.gz>");
+    if (!*argv[1])
+        throw std::invalid_argument("segment: the path of the volume is empty");
     const auto volume = boost::make_shared<data::Image>();
     ravIO::ImageReader reader;
     reader.setObject(volume);
