@@ -45,8 +45,9 @@ public:
     explicit MadeFolders(const std::string& filePath)
     {
         namespace fs = boost::filesystem;
+        boost::system::error_code ignored;
         for (fs::path folder = fs::path(filePath).parent_path();
-             !folder.empty() && fs::symlink_status(folder).type() == fs::file_not_found;
+             !folder.empty() && fs::symlink_status(folder, ignored).type() == fs::file_not_found;
              folder = folder.parent_path())
             m_folders.push_back(folder);
     }

@@ -474,20 +474,22 @@ TEST(LocalServiceProgram, SaysWhatIsWrongWithItsArguments)
     const support::TempFolder folder;
     folder.write("file", "");
     const std::string noFolder = folder / "none/db";
+    // Within the folder, so that a service that starts all the same leaves its database there.
+    const std::string database = "--database '" + folder / "db" + "'";
     const std::pair<std::string, std::string> cases[] = {
         {"", "sulvar-local: --database FILE is missing"},
         {"--port 0", "sulvar-local: --database FILE is missing"},
         {"--db x", "sulvar-local: unknown option \"--db\""},
-        {"x --database x", "sulvar-local: unknown option \"x\""},
+        {"x " + database, "sulvar-local: unknown option \"x\""},
         {"--database", "sulvar-local: --database needs a value"},
-        {"--database x --port", "sulvar-local: --port needs a value"},
-        {"--database x --port abc",
+        {database + " --port", "sulvar-local: --port needs a value"},
+        {database + " --port abc",
          "sulvar-local: --port takes a port from 1 to 65535, or 0 for a free one, not \"abc\""},
-        {"--database x --port 65536",
+        {database + " --port 65536",
          "sulvar-local: --port takes a port from 1 to 65535, or 0 for a free one, not \"65536\""},
-        {"--database x --port -1",
+        {database + " --port -1",
          "sulvar-local: --port takes a port from 1 to 65535, or 0 for a free one, not \"-1\""},
-        {"--database x --port ''",
+        {database + " --port ''",
          "sulvar-local: --port takes a port from 1 to 65535, or 0 for a free one, not \"\""},
         {"--database '" + noFolder + "'", "sulvar-local: cannot open the database " + noFolder +
                                               ": unable to open database file (No such file or directory)"},
@@ -498,7 +500,8 @@ TEST(LocalServiceProgram, SaysWhatIsWrongWithItsArguments)
          "sulvar-local: --port takes a port from 1 to 65535, or 0 for a free one, not \"65535x\""},
     };
     for (const auto& [arguments, firstLine] : cases) {
-        const std::string command = "'" SULVAR_LOCAL "' " + arguments + " 2>&1";
+        // A service that starts in spite of its arguments would run until it is stopped.
+        const std::string command = "timeout 10 '" SULVAR_LOCAL "' " + arguments + " 2>&1";
         FILE* output = popen(command.c_str(), "r");
         char line[300] = {};
         std::fgets(line, sizeof line, output);
