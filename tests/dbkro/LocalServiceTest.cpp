@@ -320,20 +320,24 @@ TEST(LocalServiceRequests, AreServedAtTheServicesPathOnly)
 {
     LimitedService service(10s, 1 << 20);
     const std::string body = envelope("<n:GetSession/>");
-    const std::pair<std::string, const char*> cases[] = {
-        {"/sulvar/Sulvar.asmx", "HTTP/1.1 200 OK"},
-        {"/sulvar/Sulvar.asmx?x=1", "HTTP/1.1 200 OK"},
-        {"/sulvar/Sulvar.asmx/", "HTTP/1.1 404 Not Found"},
-        {"/sulvar/Sulvar.asmxx", "HTTP/1.1 404 Not Found"},
-        {"/sulvar/sulvar.asmx", "HTTP/1.1 404 Not Found"},
-        {"/sulvar/wrong", "HTTP/1.1 404 Not Found"},
-        {"/", "HTTP/1.1 404 Not Found"},
+    // The rest of a long request is read all the same, so that the client receives the answer, not a reset.
+    const std::string longBody(16 << 20, ' ');
+    const std::tuple<std::string, std::string, const char*> cases[] = {
+        {"/sulvar/Sulvar.asmx", body, "HTTP/1.1 200 OK"},
+        {"/sulvar/Sulvar.asmx?x=1", body, "HTTP/1.1 200 OK"},
+        {"/sulvar/Sulvar.asmx/", body, "HTTP/1.1 404 Not Found"},
+        {"/sulvar/Sulvar.asmxx", body, "HTTP/1.1 404 Not Found"},
+        {"/sulvar/sulvar.asmx", body, "HTTP/1.1 404 Not Found"},
+        {"/sulvar/wrong", body, "HTTP/1.1 404 Not Found"},
+        {"/", body, "HTTP/1.1 404 Not Found"},
+        {"/sulvar/wrong", longBody, "HTTP/1.1 404 Not Found"},
     };
-    for (const auto& [path, status] : cases) {
+    for (const auto& [path, sent, status] : cases) {
         const Connection connection(service.port());
-        connection.send("POST " + path +
-                        " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/soap+xml\r\n" +
-                        "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+        EXPECT_TRUE(connection.send("POST " + path +
+                                    " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/soap+xml\r\n" +
+                                    "Content-Length: " + std::to_string(sent.size()) + "\r\n\r\n" + sent))
+            << path;
         const std::string answer = connection.answer();
         EXPECT_THAT(statusLines(answer), ElementsAre(status)) << path;
         if (answer.rfind("HTTP/1.1 404 ", 0) == 0) {
