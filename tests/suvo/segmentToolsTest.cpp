@@ -109,6 +109,19 @@ TEST_F(SegmentTools, AThreadMovesAHundredThousandTimes)
     EXPECT_EQ(log.size(), 2u);
 }
 
+int depthOf(int levels)
+{
+    return levels == 0 ? 0 : 1 + detail::withStackRoom([&] { return depthOf(levels - 1); });
+}
+
+TEST_F(SegmentTools, ARecursionGoesDeeperThanTheThreadSanitizerFollowsOnOneStack)
+{
+    // The thread sanitizer keeps some 65,000 calls of a thread, or of a segment.
+    int reached = 0;
+    endOfThread(smallStack, [&] { reached = depthOf(100'000); });
+    EXPECT_EQ(reached, 100'000);
+}
+
 #ifdef SUVO_TEST_VALGRIND
 TEST_F(SegmentTools, ValgrindFindsNoErrorInAWalkFourSegmentsDeep)
 {
