@@ -40,9 +40,9 @@ namespace suvo {
 /// setToInvalidated() returns, what lies downstream is invalidated. When a level finds less than 128 KiB of
 /// its stack left, it goes on on a new segment of 1 MiB with the siblings it has yet to visit, and comes back
 /// with the result or the exception, the signal mask and the floating-point environment as the calls left
-/// them; a cancellation or pthread_exit() there unwinds the segments and then the thread's stack. While the
-/// thread handles an exception, a cancellation waits until the walk is back instead, and pthread_exit() from
-/// a segment ends the process. So a graph of any depth works on a thread of any stack size, as long as each
+/// them, and with std::uncaught_exceptions() as a plain recursion gives it; a cancellation, pthread_exit() or
+/// another language's exception there unwinds the segments and then the thread's stack, also while the
+/// thread handles an exception. So a graph of any depth works on a thread of any stack size, as long as each
 /// level (generateData(), an override, an observer) needs less than those 128 KiB. The stack is the thread's
 /// own, as the system reports it, or one that a StackBounds names. Under the address sanitizer, segments
 /// are of 512 KiB.

@@ -9,8 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <pthread.h>
+#include <sys/mman.h>
 #include <ucontext.h>
+#include <unistd.h>
 
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <iostream>
@@ -26,6 +29,17 @@
 #endif
 #ifdef SUVO_TEST_ADDRESS_SANITIZER
 #include <sanitizer/common_interface_defs.h>
+#endif
+#if defined(__SANITIZE_THREAD__)
+#define SUVO_TEST_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define SUVO_TEST_THREAD_SANITIZER 1
+#endif
+#endif
+#if __has_include(<valgrind/valgrind.h>)
+#include <valgrind/valgrind.h>
+#define SUVO_TEST_VALGRIND 1
 #endif
 
 namespace suvo::test {
@@ -140,12 +154,72 @@ inline PortProxy* expose(const OperatorPtr& pipeline, const Port* port)
     return output;
 }
 
+/// What the top of a thread's stack holds before its first frame: its descriptor and its variables, which a
+/// sanitizer makes large, and the frames that start it.
+inline std::size_t topOfAThreadsStack()
+{
+    static const std::size_t taken = [] {
+        std::size_t below = 0;
+        pthread_t thread;
+        const auto measure = [](void* result) -> void* {
+            pthread_attr_t attributes;
+            pthread_getattr_np(pthread_self(), &attributes);
+            void* address = nullptr;
+            std::size_t size = 0;
+            pthread_attr_getstack(&attributes, &address, &size);
+            pthread_attr_destroy(&attributes);
+            *static_cast<std::size_t*>(result) = reinterpret_cast<std::uintptr_t>(address) + size -
+                                                 reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+            return nullptr;
+        };
+        if (pthread_create(&thread, nullptr, measure, &below) == 0)
+            pthread_join(thread, nullptr);
+        return below;
+    }();
+    return taken;
+}
+
+/// Starts a thread that runs `run(argument)` with `bytes` of stack below its first frame, on a stack mapped
+/// here above a page out of reach, and gives what it ended with. glibc would give a thread that asks for a
+/// size a larger stack that an earlier thread left in its cache.
+inline void* joinThreadOnStackOf(std::size_t bytes, void* (*run)(void*), void* argument)
+{
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const std::size_t size = (bytes + topOfAThreadsStack() + page - 1) / page * page;
+    void* const mapping =
+        mmap(nullptr, page + size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+    if (mapping == MAP_FAILED || mprotect(mapping, page, PROT_NONE) != 0) {
+        ADD_FAILURE() << "no stack";
+        return nullptr;
+    }
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstack(&attributes, static_cast<char*>(mapping) + page, size);
+    pthread_t thread;
+    void* end = nullptr;
+    if (pthread_create(&thread, &attributes, run, argument) == 0)
+        pthread_join(thread, &end);
+    else
+        ADD_FAILURE() << "no thread";
+    pthread_attr_destroy(&attributes);
+    munmap(mapping, page + size);
+    return end;
+}
+
+/// Runs `work` on a thread whose stack holds `bytes`, and gives what the thread ended with: null once `work`
+/// returns, or the value of its cancellation or of pthread_exit().
+inline void* endOfThread(std::size_t bytes, const std::function<void()>& work)
+{
+    const auto run = [](void* job) -> void* {
+        (*static_cast<const std::function<void()>*>(job))();
+        return nullptr;
+    };
+    return joinThreadOnStackOf(bytes, run, const_cast<std::function<void()>*>(&work));
+}
+
 /// Runs `work` on a thread whose stack holds `bytes`, and rethrows what it throws.
 inline void onStackOf(std::size_t bytes, const std::function<void()>& work)
 {
-    pthread_attr_t attributes;
-    pthread_attr_init(&attributes);
-    pthread_attr_setstacksize(&attributes, bytes);
     struct Job {
         const std::function<void()>& work;
         std::exception_ptr failure;
@@ -159,16 +233,13 @@ inline void onStackOf(std::size_t bytes, const std::function<void()>& work)
         }
         return nullptr;
     };
-    pthread_t thread;
-    ASSERT_EQ(pthread_create(&thread, &attributes, run, &job), 0);
-    pthread_join(thread, nullptr);
-    pthread_attr_destroy(&attributes);
+    joinThreadOnStackOf(bytes, run, &job);
     if (job.failure)
         std::rethrow_exception(job.failure);
 }
 
 /// Runs `work` on the `size` bytes at `stack`, switched to as a coroutine library would: the thread knows
-/// nothing of them.
+/// nothing of them, valgrind knows them as a stack.
 inline void onStackAt(void* stack, std::size_t size, const std::function<void()>& work)
 {
     static thread_local struct {
@@ -196,6 +267,9 @@ inline void onStackAt(void* stack, std::size_t size, const std::function<void()>
             swapcontext(&t_switch.callee, &t_switch.caller);
         },
         0);
+#ifdef SUVO_TEST_VALGRIND
+    const unsigned valgrindStack = VALGRIND_STACK_REGISTER(stack, static_cast<char*>(stack) + size);
+#endif
 #ifdef SUVO_TEST_ADDRESS_SANITIZER
     void* fakeStack = nullptr;
     __sanitizer_start_switch_fiber(&fakeStack, stack, size);
@@ -203,6 +277,9 @@ inline void onStackAt(void* stack, std::size_t size, const std::function<void()>
     swapcontext(&t_switch.caller, &t_switch.callee);
 #ifdef SUVO_TEST_ADDRESS_SANITIZER
     __sanitizer_finish_switch_fiber(fakeStack, nullptr, nullptr);
+#endif
+#ifdef SUVO_TEST_VALGRIND
+    VALGRIND_STACK_DEREGISTER(valgrindStack);
 #endif
 }
 

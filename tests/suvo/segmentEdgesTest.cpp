@@ -1,66 +1,15 @@
 // Walks that go on on new segments of stack behave as plain calls at the edges of a thread's life too.
-#include "fixtures.hpp"
+#include "segmentFixtures.hpp"
 
 #include <suvo/MaskRoi.hpp>
 
 #include <sys/mman.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cfenv>
 #include <csignal>
-#include <cstdlib>
-#include <limits>
-#include <stdexcept>
 
 namespace suvo::test {
 namespace {
-
-constexpr std::size_t everyCall = std::numeric_limits<std::size_t>::max();
-constexpr std::size_t smallStack = 64 << 10;
-
-/// Operators in a row, each reading the one before.
-std::vector<OperatorPtr> chainOf(int length, Names& log)
-{
-    std::vector<OperatorPtr> chain{boost::make_shared<Sum>("0", log, std::vector<const Port*>{}, 1)};
-    while (chain.size() < static_cast<std::size_t>(length))
-        chain.push_back(boost::make_shared<Sum>(std::to_string(chain.size()), log,
-                                                std::vector<const Port*>{out(chain.back())}, 1));
-    return chain;
-}
-
-/// Starts a thread on a stack of `bytes` and gives what it ended with: null once `work` returns, or the
-/// value of its cancellation or of pthread_exit().
-void* endOfThread(std::size_t bytes, const std::function<void()>& work)
-{
-    pthread_attr_t attributes;
-    pthread_attr_init(&attributes);
-    pthread_attr_setstacksize(&attributes, bytes);
-    pthread_t thread;
-    const auto run = [](void* job) -> void* {
-        (*static_cast<const std::function<void()>*>(job))();
-        return nullptr;
-    };
-    void* end = nullptr;
-    if (pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&work)) == 0)
-        pthread_join(thread, &end);
-    else
-        ADD_FAILURE() << "no thread";
-    pthread_attr_destroy(&attributes);
-    return end;
-}
-
-/// Whether a child process that runs `work` and then exits ends with status 0.
-bool exitsCleanly(void (*work)())
-{
-    const pid_t child = fork();
-    if (child == 0) {
-        work();
-        std::_Exit(0);
-    }
-    int status = 0;
-    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 struct Kept {
     Names log;
@@ -128,59 +77,47 @@ const Ending endings[] = {
 
 TEST_F(Segments, AThreadEndedInAWalkUnwindsAsOnItsOwnStack)
 {
-    for (const Ending& ending : endings) {
-        SCOPED_TRACE(ending.how);
-        Names log;
-        const auto chain = chainOf(100, log);
-        static_cast<Sum&>(*chain[50]).whenRun = ending.end;
-        bool unwound = false;
-        bool returned = false;
-        void* const end = endOfThread(smallStack, [&] {
-            struct Witness {
-                bool& unwound;
-                ~Witness() { unwound = true; }
-            } witness{unwound};
-            // Each level on a segment of its own, so that the unwinding crosses fifty of them.
-            detail::setStackReserve(everyCall);
+    for (const Ending& ending : endings)
+        for (const Throw& handled : throws) {
+            if (ending.value == &endValue && !pthreadExitFromASegment)
+                continue;
+            SCOPED_TRACE(text(ending.how, " while the thread handles ", handled.what));
+            Names log;
+            const auto chain = chainOf(100, log);
+            static_cast<Sum&>(*chain[50]).whenRun = ending.end;
+            bool unwound = false;
+            bool returned = false;
+            const int freed = g_exceptionsFreed;
+            void* const end = endOfThread(smallStack, [&] {
+                struct Witness {
+                    bool& unwound;
+                    ~Witness() { unwound = true; }
+                } witness{unwound};
+                // Each level on a segment of its own, so that the unwinding crosses fifty of them.
+                detail::setStackReserve(everyCall);
+                const auto walk = [&] {
+                    chain.back()->update();
+                    returned = true;
+                };
+                if (handled.raise)
+                    whileHandling(handled.raise, walk);
+                else
+                    walk();
+            });
+            EXPECT_EQ(end, ending.value);
+            EXPECT_TRUE(unwound);
+            EXPECT_FALSE(returned);
+            // The exception that the thread handled is freed as the unwinding leaves its handler.
+            EXPECT_EQ(g_exceptionsFreed, freed + (handled.raise ? 1 : 0));
+            // Every update left on the way has let go of its operator, which a second one would take for a
+            // cycle.
+            static_cast<Sum&>(*chain[50]).whenRun = nullptr;
+            log.clear();
             chain.back()->update();
-            returned = true;
-        });
-        EXPECT_EQ(end, ending.value);
-        EXPECT_TRUE(unwound);
-        EXPECT_FALSE(returned);
-        // Every update left on the way has let go of its operator, which a second one would take for a cycle.
-        static_cast<Sum&>(*chain[50]).whenRun = nullptr;
-        log.clear();
-        chain.back()->update();
-        ASSERT_EQ(log.size(), 50u);
-        EXPECT_EQ(log.front(), "50");
-        EXPECT_EQ(valueAt(out(chain.back())), 100);
-    }
-}
-
-TEST_F(Segments, ACancellationWhileTheThreadHandlesAnExceptionWaitsForTheWalkToReturn)
-{
-    Names log;
-    const auto chain = chainOf(100, log);
-    static_cast<Sum&>(*chain[50]).whenRun = [] {
-        pthread_cancel(pthread_self());
-        pthread_testcancel();
-    };
-    bool returned = false;
-    void* const end = endOfThread(smallStack, [&] {
-        detail::setStackReserve(everyCall);
-        try {
-            throw std::runtime_error("handled");
-        } catch (const std::runtime_error&) {
-            chain.back()->update();
-            returned = true;
-            pthread_testcancel();
+            ASSERT_EQ(log.size(), 50u);
+            EXPECT_EQ(log.front(), "50");
+            EXPECT_EQ(valueAt(out(chain.back())), 100);
         }
-    });
-    EXPECT_EQ(end, PTHREAD_CANCELED);
-    EXPECT_TRUE(returned);
-    EXPECT_EQ(log.size(), 100u);
-    EXPECT_FALSE(chain.back()->isInvalidated());
 }
 
 TEST_F(Segments, PrintingNestedPipelinesGoesDeeperThanTheThreadsStack)

@@ -1,43 +1,32 @@
 #include <suvo/detail/withStackRoom.hpp>
 
 #include <suvo/StackBounds.hpp>
+#include <suvo/detail/Segment.hpp>
+#include <suvo/detail/caughtExceptions.hpp>
+#include <suvo/detail/sanitizers.hpp>
 
 #include <pthread.h>
 #include <signal.h>
-#include <sys/mman.h>
 #include <ucontext.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <cfenv>
 #include <cstdint>
+#include <cstdlib>
 #include <exception>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define SUVO_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define SUVO_ADDRESS_SANITIZER 1
-#endif
-#endif
-
 #ifdef SUVO_ADDRESS_SANITIZER
-#include <sanitizer/asan_interface.h>
 #include <sanitizer/common_interface_defs.h>
+#include <sanitizer/lsan_interface.h>
+#endif
+#ifdef SUVO_THREAD_SANITIZER
+#include <sanitizer/tsan_interface.h>
 #endif
 
 namespace suvo::detail {
 namespace {
 
 constexpr std::size_t defaultReserve = 128 << 10;
-// The address sanitizer gives each segment a stack of its own for the frames that it keeps on the heap,
-// which slows down once it holds more than some ten thousand of them.
-#ifdef SUVO_ADDRESS_SANITIZER
-constexpr std::size_t segmentSize = 512 << 10;
-#else
-constexpr std::size_t segmentSize = 1 << 20;
-#endif
 
 /// The stack that this thread runs on: its own, or the segment of a call that ran out of it.
 struct ThreadStack {
@@ -68,137 +57,138 @@ void lookUpThreadStack(ThreadStack& stack) noexcept
     pthread_attr_destroy(&attributes);
 }
 
-std::size_t pageSize()
-{
-    static const auto size = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    return size;
-}
-
-std::atomic<std::size_t> g_mapped{0};
-
-void unmap(void* base) noexcept
-{
-    --g_mapped;
-#ifdef SUVO_ADDRESS_SANITIZER
-    // Frames of a thread that ended on it never returned; the next mapping here must not find them.
-    ASAN_UNPOISON_MEMORY_REGION(base, segmentSize);
-#endif
-    munmap(base, segmentSize);
-}
-
-/// A segment kept from the last call, since the next one is likely to need one too. Trivial, so that it
-/// is there for the thread's objects that are destroyed after the keeper below, and for statics at exit.
-struct Spare {
-    void* base = nullptr;
-    bool closed = false;
-};
-
-thread_local Spare t_spare;
-
-/// Unmaps the spare as the thread ends. The walks that the thread's objects start after that unmap their
-/// segments as they leave them.
-struct SpareKeeper {
-    SpareKeeper() = default;
-    SpareKeeper(const SpareKeeper&) = delete;
-    SpareKeeper& operator=(const SpareKeeper&) = delete;
-    ~SpareKeeper()
-    {
-        if (t_spare.base)
-            unmap(t_spare.base);
-        t_spare = {nullptr, true};
-    }
-    bool armed = false;
-};
-
-thread_local SpareKeeper t_spareKeeper;
-
-/// A segment whose lowest page is kept out of reach, so that running over it faults instead of
-/// writing into the heap.
-class Segment {
-public:
-    Segment() : m_base(std::exchange(t_spare.base, nullptr))
-    {
-        if (!m_base) {
-            m_base = mmap(nullptr, segmentSize, PROT_READ | PROT_WRITE,
-                          MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
-            if (m_base == MAP_FAILED)
-                throw std::bad_alloc();
-            ++g_mapped;
-            if (mprotect(m_base, pageSize(), PROT_NONE) != 0) {
-                unmap(m_base);
-                throw std::bad_alloc();
-            }
-        }
-#ifdef SUVO_ADDRESS_SANITIZER
-        // The frames that last ran on it never returned.
-        ASAN_UNPOISON_MEMORY_REGION(bottom(), segmentSize - pageSize());
-#endif
-    }
-    Segment(const Segment&) = delete;
-    Segment& operator=(const Segment&) = delete;
-    ~Segment()
-    {
-        if (t_spare.base || t_spare.closed) {
-            unmap(m_base);
-            return;
-        }
-        // Its first use registers it to be destroyed with the thread.
-        t_spareKeeper.armed = true;
-        t_spare.base = m_base;
-    }
-
-    char* bottom() const
-    {
-        return static_cast<char*>(m_base) + pageSize();
-    }
-    std::size_t size() const
-    {
-        return segmentSize - pageSize();
-    }
-
-private:
-    void* m_base;
-};
-
-/// What the two sides of a switch share.
+/// What the two sides of a switch share. It lives in the caller's frame and reaches the segment through
+/// makecontext(), so that a signal handler that moves a call of its own during the switch has a Switch of
+/// its own.
 struct Switch {
     void (*run)(void*) = nullptr;
     void* call = nullptr;
     ucontext_t caller{};
     ucontext_t callee{};
     std::exception_ptr failure;
-    // An exception that is no C++ one: the unwinding of a cancelled thread or of pthread_exit(). It is
-    // still being handled on the segment, and the caller throws it on.
+    // An exception that is no C++ one: the unwinding of a cancelled thread or of pthread_exit(), or another
+    // language's exception. It is still being handled on the segment, and the caller throws it on.
     bool foreign = false;
+    // The exceptions that the thread was handling when the foreign one left the call.
+    void* caught = nullptr;
     std::fenv_t environment{};
+#ifdef SUVO_ADDRESS_SANITIZER
+    // The sanitizer's view of both sides. Signals are blocked while it changes, since a handler that moved
+    // meanwhile would switch in the middle of a switch.
+    sigset_t callerMask{};
+    sigset_t leftMask{};
     const void* callerBottom = nullptr;
     std::size_t callerSize = 0;
+    void* callerFakeStack = nullptr;
+    const void* bottom = nullptr;
+    std::size_t size = 0;
+    Switch* outer = nullptr;
+#endif
+#ifdef SUVO_THREAD_SANITIZER
+    void* callerFiber = nullptr;
+#endif
 };
 
-// makecontext() passes only ints.
-thread_local Switch* t_switch = nullptr;
+#ifdef SUVO_ADDRESS_SANITIZER
+/// The switches that this thread is in, the innermost first.
+thread_local Switch* t_innermost = nullptr;
+
+/// At exit() from a segment, the leak check that follows would scan only the segment's frames: the stacks
+/// that the thread left for it, its own first, are scanned too.
+void showLeftStacksToLeakCheck()
+{
+    Switch* made = t_innermost;
+    if (!made)
+        return;
+    for (; made->outer; made = made->outer) {
+        __lsan_register_root_region(made->bottom, made->size);
+        __lsan_register_root_region(made->callerBottom, made->callerSize);
+    }
+    __lsan_register_root_region(made->bottom, made->size);
+    // The thread's own stack, with the frames that the sanitizer keeps aside for it, as the current one.
+    void* segmentFakeStack = nullptr;
+    __sanitizer_start_switch_fiber(&segmentFakeStack, made->callerBottom, made->callerSize);
+    __sanitizer_finish_switch_fiber(made->callerFakeStack, nullptr, nullptr);
+}
+
+/// Has the sanitizer make the segment's fake stack, which it makes at the first frame that needs one, while
+/// signals are blocked: a handler that moved meanwhile would find it half made.
+[[gnu::noinline]] void makeFakeStack()
+{
+    char frame[16];
+    asm volatile("" : : "r"(frame) : "memory");
+}
+
+sigset_t allSignals()
+{
+    sigset_t all;
+    sigfillset(&all);
+    return all;
+}
+#endif
+
+// The segment's fiber is used again by the next call: the thread sanitizer's account of its calls must not
+// keep the first frames, which are never returned from.
+#ifdef SUVO_THREAD_SANITIZER
+#define SUVO_FIRST_FRAME __attribute__((no_sanitize("thread")))
+#else
+#define SUVO_FIRST_FRAME
+#endif
 
 /// Goes back to the caller, as a plain return would leave the thread: swapcontext() restores the signal
 /// mask and the floating-point environment that the caller had when it switched.
-void returnToCaller(Switch& made) noexcept
+SUVO_FIRST_FRAME void returnToCaller(Switch& made) noexcept
 {
-    pthread_sigmask(SIG_BLOCK, nullptr, &made.caller.uc_sigmask);
     std::fegetenv(&made.environment);
 #ifdef SUVO_ADDRESS_SANITIZER
+    const sigset_t all = allSignals();
+    pthread_sigmask(SIG_BLOCK, &all, &made.leftMask);
+    made.caller.uc_sigmask = all;
     // The segment's context is done with, and so is its fake stack.
     __sanitizer_start_switch_fiber(nullptr, made.callerBottom, made.callerSize);
+#else
+    pthread_sigmask(SIG_BLOCK, nullptr, &made.caller.uc_sigmask);
+#endif
+#ifdef SUVO_THREAD_SANITIZER
+    __tsan_switch_to_fiber(made.callerFiber, 0);
 #endif
     swapcontext(&made.callee, &made.caller);
 }
 
-void startOnSegment()
+/// Rethrows on the caller's stack a foreign exception that left the call, with the exceptions that the
+/// thread was handling given back as the unwinding leaves here, after `throw;` took the foreign one off.
+[[noreturn]] void throwOn(Switch& made)
 {
-    Switch& made = *t_switch;
+    struct PutBack {
+        void* caught;
+        ~PutBack() { putBackCaughtExceptions(caught); }
+    } const putBack{made.caught};
+    rethrowForeignException();
+}
+
+SUVO_FIRST_FRAME void startOnSegment(unsigned high, unsigned low)
+{
+    Switch& made = *reinterpret_cast<Switch*>(std::uintptr_t{high} << 32 | low);
 #ifdef SUVO_ADDRESS_SANITIZER
     __sanitizer_finish_switch_fiber(nullptr, &made.callerBottom, &made.callerSize);
+    made.outer = std::exchange(t_innermost, &made);
+    makeFakeStack();
+    pthread_sigmask(SIG_SETMASK, &made.callerMask, nullptr);
 #endif
     try {
+        // A C++ exception counts as uncaught while it unwinds, a foreign one does not.
+        struct Leaving {
+            Switch& made;
+            const int uncaught = std::uncaught_exceptions();
+            bool returned = false;
+            ~Leaving()
+            {
+                if (!returned && std::uncaught_exceptions() == uncaught)
+                    made.caught = takeCaughtExceptions();
+            }
+        } leaving{made};
         made.run(made.call);
+        leaving.returned = true;
     } catch (...) {
         made.failure = std::current_exception();
         if (!made.failure) {
@@ -239,41 +229,50 @@ void runOnNewSegment(void (*run)(void*), void* call)
     made.callee.uc_stack.ss_sp = segment.bottom();
     made.callee.uc_stack.ss_size = segment.size();
     made.callee.uc_link = nullptr;
-    makecontext(&made.callee, startOnSegment, 0);
+    // makecontext() passes ints.
+    const auto address = reinterpret_cast<std::uintptr_t>(&made);
+    makecontext(&made.callee, reinterpret_cast<void (*)()>(startOnSegment), 2,
+                static_cast<unsigned>(address >> 32), static_cast<unsigned>(address));
 
-    // The segment's handler would take a cancellation for a second exception, which ends the process while
-    // the thread handles one: the cancellation then waits until the call is back.
-    const bool handling = std::current_exception() != nullptr;
-    int cancellation = PTHREAD_CANCEL_ENABLE;
-    if (handling)
-        pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, &cancellation);
-
+#ifdef SUVO_ADDRESS_SANITIZER
+    static const bool leakCheckSeesLeftStacks = std::atexit(showLeftStacksToLeakCheck) == 0;
+    (void)leakCheckSeesLeftStacks;
+    const sigset_t all = allSignals();
+    pthread_sigmask(SIG_BLOCK, &all, &made.callerMask);
+    made.callee.uc_sigmask = all;
+    made.bottom = segment.bottom();
+    made.size = segment.size();
+#endif
+    // A handler that walks before the switch or after the return, on this stack, takes it for a stack
+    // that nothing tells the size of, and moves: as a plain call, only later.
     const ThreadStack outer = stack;
     stack.low = reinterpret_cast<std::uintptr_t>(segment.bottom());
     stack.high = stack.low + segment.size();
-    t_switch = &made;
 #ifdef SUVO_ADDRESS_SANITIZER
-    void* fakeStack = nullptr;
-    __sanitizer_start_switch_fiber(&fakeStack, segment.bottom(), segment.size());
+    __sanitizer_start_switch_fiber(&made.callerFakeStack, segment.bottom(), segment.size());
+#endif
+#ifdef SUVO_THREAD_SANITIZER
+    made.callerFiber = __tsan_get_current_fiber();
+    __tsan_switch_to_fiber(segment.fiber(), 0);
 #endif
     swapcontext(&made.caller, &made.callee);
 #ifdef SUVO_ADDRESS_SANITIZER
-    __sanitizer_finish_switch_fiber(fakeStack, nullptr, nullptr);
+    __sanitizer_finish_switch_fiber(made.callerFakeStack, nullptr, nullptr);
+    t_innermost = made.outer;
+    pthread_sigmask(SIG_SETMASK, &made.leftMask, nullptr);
 #endif
     stack.low = outer.low;
     stack.high = outer.high;
-    if (handling)
-        pthread_setcancelstate(cancellation, nullptr);
     std::fesetenv(&made.environment);
     if (made.foreign)
-        throw;
+        throwOn(made);
     if (made.failure)
         std::rethrow_exception(made.failure);
 }
 
 std::size_t segmentsMapped() noexcept
 {
-    return g_mapped;
+    return Segment::mapped();
 }
 
 std::size_t movesOnThisThread() noexcept

@@ -11,12 +11,12 @@ namespace suvo::detail {
 /// Whether the stack of this thread, below the caller, still holds the reserve.
 bool hasStackRoom() noexcept;
 
-/// Runs `run(call)` on a new segment of stack and comes back when it returns. What it throws is thrown
-/// here, and so is a thread's cancellation or pthread_exit(), which go on unwinding this thread's stack;
-/// while the thread handles an exception, a cancellation waits until the call is back instead, and
-/// pthread_exit() ends the process. The signal mask and the floating-point environment are as the call
-/// left them. Throws std::bad_alloc
-/// when there is no memory for the segment.
+/// Runs `run(call)` on a new segment of stack and comes back when it returns, as a plain call would. What
+/// it throws is thrown here: a C++ exception, another language's, or the unwinding of a thread's
+/// cancellation or of pthread_exit(), which goes on through this thread's stack, also while the thread
+/// handles an exception; std::uncaught_exceptions() counts as it would. The signal mask and the
+/// floating-point environment are as the call left them. A signal handler may walk meanwhile: it moves onto
+/// a segment of its own. Throws std::bad_alloc when there is no memory for the segment.
 void runOnNewSegment(void (*run)(void*), void* call);
 
 /// How many segments the process has mapped and not unmapped yet, those kept for the next call included.
