@@ -1,0 +1,200 @@
+#pragma once
+
+// What the stages of the gate share about the response that a thread reads: the scan's state, the bytes it
+// holds, and the budgets in force.
+
+#include <dbkro/soap/detail/hooks.hpp>
+
+#include <cstdint>
+#include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+namespace dbkro::detail {
+
+// What soap_get returns for an end tag; the runtime's header does not name it.
+constexpr soap_wchar endTag = -3;
+
+/// The texts that the references of one response copied, the objects that reading it made, and the context
+/// that received it.
+struct Copies {
+    const soap* context = nullptr;
+    ULONG64 bytes = 0;
+    bool refused = false;
+    ULONG64 allocated = 0;
+    bool tooMany = false;
+};
+extern thread_local Copies copies;
+
+/// The runtime compares each attribute of an element with all those before it, so many of them on one
+/// element cost time in the square of their number.
+constexpr unsigned maxAttributes = 64;
+
+/// The runtime keeps identifiers and the references that await them in a table of 1,999 chains, each of
+/// which it looks up in: what each costs grows with their number. This many cost at most about as much per
+/// byte as an honest list.
+constexpr unsigned maxReferences = 32'768;
+
+/// What the runtime's work may be per byte received, and at least, in the units of the opening comment.
+constexpr ULONG64 workPerByte = 16;
+constexpr ULONG64 leastWork = 1 << 16;
+
+inline ULONG64 workBudget(ULONG64 received)
+{
+    return workPerByte * received + leastWork;
+}
+
+struct Names;
+
+/// What the scan of a response's bytes has seen so far: where it is in XML's grammar, and the counts of the
+/// runtime's work. The names it needs are in Names.
+///
+/// It reads only what the runtime reads as XML. What comes before the envelope, HTTP heads and the head of a
+/// MIME part or a DIME record, the runtime reads before it opens the envelope, and the scan begins where it
+/// does. A chunked body's framing, which the runtime reads between the bytes of the envelope, the scan reads
+/// as the runtime does too. What follows the end of the envelope's element are attachments.
+struct Markup {
+    enum State {
+        Begin,          ///< Before the envelope's first byte.
+        ByteOrderMark,  ///< In its UTF-8 byte order mark.
+        Text,           ///< In an element's text, or between the envelope's markup and the elements.
+        Open,           ///< After "<".
+        Bang,           ///< After "<!".
+        CommentOpen,    ///< After "<!-".
+        Comment,        ///< In a comment.
+        CommentDash,    ///< After a '-' in it.
+        CommentEnd,     ///< After "--", which only '>' may follow.
+        SectionOpen,    ///< In "[CDATA[".
+        Section,        ///< In a section of text, before its "]]>".
+        Target,         ///< In the name of a processing instruction.
+        Instruction,    ///< In what follows it.
+        InstructionEnd, ///< After a '?' there.
+        StartName,      ///< In the name of a start tag.
+        Tag,            ///< Between its attributes.
+        AttributeName,
+        Equals,        ///< Before an attribute's '='.
+        ValueOpen,     ///< Before its opening quote.
+        Value,         ///< In its quoted value.
+        EmptyEnd,      ///< After the '/' of an empty element's tag.
+        EndName,       ///< In the name of an end tag.
+        EndBlanks,     ///< Before its '>'.
+        Reference,     ///< After a '&'.
+        EntityName,    ///< In the name of an entity.
+        CharacterOpen, ///< After "&#".
+        Decimal,
+        Hexadecimal,
+        Done, ///< The envelope's element has ended: what follows are attachments.
+    };
+    /// Where the runtime is in the bytes that come before the envelope.
+    enum Phase {
+        Start,  ///< Before the first character that is not blank.
+        Head,   ///< In heads that the runtime reads by lines.
+        Binary, ///< Where it may not read by lines: a DIME record's head, and a message that begins with '-'.
+        Envelope, ///< The runtime reads markup.
+    };
+    /// Where the runtime is in a chunked body's framing.
+    enum Chunk {
+        Gap,       ///< Before the digits of a chunk's size, past anything else.
+        Digits,    ///< In them.
+        Extension, ///< After them, until the end of the line.
+        Data,
+    };
+    enum Refusal {
+        None,
+        Malformed,
+        DocumentType,
+        Instructions,
+        Attributes,
+        References,
+        AttributeNames,
+        Namespaces,
+        Records,
+        Memory,
+    };
+    const soap* context = nullptr;
+    decltype(soap::frecv) receive = nullptr;
+    /// The thread's, held here: the compiler looks a variable of the thread up again at each of its uses.
+    Names* names = nullptr;
+    State state = Begin;
+    State resume = Text; ///< Where a reference ends: Text or Value.
+    Phase phase = Start;
+    bool chunked = false;
+    Chunk chunk = Gap;
+    unsigned digits = 0;
+    std::uint64_t chunkLeft = 0; ///< Of the chunk's data, or its size while its digits are read.
+    bool holding = false;        ///< Whether Held has bytes of this response that the runtime has not had.
+    char quote = 0;
+    unsigned matched = 0;        ///< Of the byte order mark, or of "CDATA[".
+    unsigned brackets = 0;       ///< The ']' just before, at most 2.
+    std::uint32_t codePoint = 0; ///< Of a character reference, 0x110000 once beyond Unicode.
+    bool first = true;           ///< Whether the envelope's markup begins here: only there may "<?xml" stand.
+    bool declaration = false;    ///< Whether the instruction being read is the XML declaration.
+    bool spaced = false;         ///< Whether blanks came since the last attribute's value.
+    unsigned attributes = 0;     ///< Of the start tag being read.
+    unsigned declarations = 0;   ///< Of namespaces, in it.
+    unsigned references = 0;
+    ULONG64 scanned = 0; ///< Bytes of the envelope.
+    ULONG64 inScope = 0; ///< Namespace declarations.
+    ULONG64 nameWork = 0;
+    ULONG64 namespaceWork = 0;
+    const char* why = nullptr; ///< What made a Malformed response malformed.
+    /// The limit that the scan passed in bytes that it has not handed over yet.
+    Refusal pending = None;
+    Refusal refused = None;
+};
+extern thread_local Markup markup;
+
+/// The names that the scan holds for a response, which Markup is too often copied to hold.
+struct Names {
+    std::string name; ///< The one being read.
+    /// The names of the open elements one after another, and the length of each and the namespaces it
+    /// declares.
+    std::string open;
+    std::vector<std::pair<std::size_t, unsigned>> levels;
+    std::vector<std::string> attributes;           ///< Of the start tag being read.
+    std::unordered_set<std::string> attributesMet; ///< As the runtime keeps them.
+    std::string declaration;                       ///< What the XML declaration holds after "xml".
+};
+extern thread_local Names names;
+
+/// The bytes that came from the peer and that the runtime has not had yet: from where the scan passed a
+/// limit, while Markup::pending says so, or beyond the line or the byte that the runtime gets before the
+/// envelope.
+struct Held {
+    char bytes[sizeof(soap::buf)];
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+extern thread_local Held held;
+
+/// The limit in force for the response that `context` reads.
+struct Limit {
+    const soap* context = nullptr;
+    Awaited awaited = Awaited::Message;
+};
+
+/// Scans the markup from `at` to `end` as XML 1.0 reads it. Stops where the response is not well-formed or
+/// passes a limit, and says which.
+Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* end);
+
+/// Scans from `at` to `end` of a chunked body, which the runtime read in one piece: the markup of its chunks'
+/// data, past their framing.
+Markup::Refusal readChunked(Markup& seen, const char*& at, const char* end);
+
+/// The bytes that arrive, through the scan that reads the envelope as XML and counts the runtime's work.
+std::size_t receiveCounted(soap* context, char* bytes, std::size_t size);
+
+/// Whether `c` is XML's white space.
+bool isBlank(char c);
+
+/// The value of a hexadecimal digit, or -1.
+int hexValue(char c);
+
+/// Rewrites UTF-8 in place as Latin-1, with "?" for what Latin-1 lacks.
+void toLatin1(char* text);
+
+/// Charges `bytes` to the response that `context` is reading; false once they pass its budget.
+bool charge(const soap* context, ULONG64 bytes);
+
+} // namespace dbkro::detail

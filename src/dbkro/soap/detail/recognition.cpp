@@ -1,0 +1,706 @@
+// What a message may cost and what it may not lose: the limit on a response's length, the budget of the
+// copies that references make, texts beyond Latin-1, stray text and requests that contain themselves.
+//
+// Before the runtime reads a byte of a response's envelope, a scan reads it as XML 1.0 does, and a response
+// that is not well-formed XML is refused there: the runtime reads what is not XML by rules of its own, which
+// no count could follow. A response may carry neither a document type declaration nor an instruction that
+// holds a '<' or a '>', which the runtime would read otherwise. Model texts are bytes, Latin-1 or UTF-8 as
+// they came: the scan refuses the control characters that XML refuses, takes every byte above 127 as a
+// character, and in a name as a letter.
+//
+// Where the runtime's work grows faster than the bytes that feed it, the scan counts that work ahead of it,
+// and refuses the response once the work passes its budget, before the runtime does it:
+// - the runtime keeps each attribute name that it meets in one list for the whole message, and walks that
+//   list twice for each start tag and once for each of its attributes: each tag costs the names met so far
+//   times its attributes and 2. The budget is 16 per byte received and 65,536;
+// - it looks a prefix up through the namespace declarations in scope, from the latest, about twice for each
+//   start tag and twice for each of its attributes: each tag costs the declarations in scope times twice its
+//   attributes and 2. The budget is 16 per byte received and 65,536;
+// - an element may carry 64 attributes, whose names the runtime compares with one another;
+// - a response may hold 32,768 identifiers and references, which the runtime keeps in a table of 1,999
+//   chains;
+// - references copy at most 4 bytes per byte received and a megabyte (unfoldingBudget);
+// - the runtime resolves copies whose values wait for other copies in passes over all identifiers, each
+//   looking through all copies for each value: the passes cost at most the square of the values that wait
+//   times all identifiers and copies, which may be 16 per byte received and 4 million;
+// - the objects of a response take at most 4 bytes per byte received and a megabyte (mayAllocate).
+
+#include <dbkro/soap/detail/gate.hpp>
+#include <dbkro/soap/detail/refusals.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace dbkro::detail {
+namespace {
+
+/// How the scan sees a byte.
+enum ByteClass : unsigned char {
+    Plain,     ///< A character of text that is neither markup nor a name's.
+    NameStart, ///< A letter, '_', ':' or any byte above 127.
+    NamePart,  ///< A digit, '-' or '.'.
+    Blank,     ///< XML's white space: space, tab, carriage return and line feed.
+    Forbidden, ///< A control character that XML refuses.
+    Less,
+    Ampersand,
+    Bracket, ///< ']'.
+    Greater,
+    Quote, ///< '"' or '\''.
+};
+constexpr auto byteClasses = [] {
+    std::array<ByteClass, 256> classes{};
+    for (unsigned c = 0; c < ' '; ++c)
+        classes[c] = Forbidden;
+    for (const unsigned char c : {' ', '\t', '\r', '\n'})
+        classes[c] = Blank;
+    for (unsigned c = 'A'; c <= 'Z'; ++c)
+        classes[c] = classes[c + 'a' - 'A'] = NameStart;
+    for (unsigned c = 128; c < 256; ++c)
+        classes[c] = NameStart;
+    classes['_'] = classes[':'] = NameStart;
+    for (unsigned c = '0'; c <= '9'; ++c)
+        classes[c] = NamePart;
+    classes['-'] = classes['.'] = NamePart;
+    classes['<'] = Less;
+    classes['&'] = Ampersand;
+    classes[']'] = Bracket;
+    classes['>'] = Greater;
+    classes['"'] = classes['\''] = Quote;
+    return classes;
+}();
+
+/// The bytes that end a run of plain text: markup, "]]>" and the control characters that XML refuses.
+constexpr auto textStops = [] {
+    std::array<bool, 256> stops{};
+    for (unsigned c = 0; c < 256; ++c) {
+        const ByteClass type = byteClasses[c];
+        stops[c] =
+            type == Forbidden || type == Less || type == Ampersand || type == Bracket || type == Greater;
+    }
+    return stops;
+}();
+
+ByteClass classOf(char c)
+{
+    return byteClasses[static_cast<unsigned char>(c)];
+}
+
+/// The bytes of a name, looked up at once: names are most of a response's markup.
+constexpr auto nameBytes = [] {
+    std::array<bool, 256> inName{};
+    for (unsigned c = 0; c < 256; ++c)
+        inName[c] = byteClasses[c] == NameStart || byteClasses[c] == NamePart;
+    return inName;
+}();
+
+bool inName(char c)
+{
+    return nameBytes[static_cast<unsigned char>(c)];
+}
+
+/// Whether XML allows the character `code`.
+bool isCharacter(std::uint32_t code)
+{
+    return code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF) ||
+           (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
+}
+
+/// Whether `name` is an identifier or a reference to the runtime, whatever its prefix.
+bool namesReference(std::string_view name)
+{
+    const std::string_view local = name.substr(name.rfind(':') + 1);
+    return local == "id" || local == "ref" || local == "href";
+}
+
+/// Whether `body`, what follows "<?xml" up to its "?>", is an XML declaration's.
+bool isDeclaration(std::string_view body)
+{
+    std::size_t at = 0;
+    const auto blanks = [&] {
+        const std::size_t from = at;
+        while (at < body.size() && isBlank(body[at]))
+            ++at;
+        return at != from;
+    };
+    // A blank, the name, '=' between blanks, and a quoted value that `valid` accepts.
+    const auto pseudoAttribute = [&](std::string_view name, auto valid) {
+        const std::size_t from = at;
+        if (!blanks() || body.compare(at, name.size(), name) != 0) {
+            at = from;
+            return false;
+        }
+        at += name.size();
+        blanks();
+        if (at == body.size() || body[at++] != '=')
+            return false;
+        blanks();
+        if (at == body.size() || classOf(body[at]) != Quote)
+            return false;
+        const std::size_t close = body.find(body[at], at + 1);
+        if (close == std::string_view::npos || !valid(body.substr(at + 1, close - at - 1)))
+            return false;
+        at = close + 1;
+        return true;
+    };
+    const auto isVersion = [](std::string_view value) {
+        return value.size() > 2 && value.substr(0, 2) == "1." &&
+               value.find_first_not_of("0123456789", 2) == std::string_view::npos;
+    };
+    const auto isEncoding = [](std::string_view value) {
+        const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+        return !value.empty() && letter(value[0]) && std::all_of(value.begin(), value.end(), [&](char c) {
+            return letter(c) || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
+        });
+    };
+    const auto isStandalone = [](std::string_view value) { return value == "yes" || value == "no"; };
+    if (!pseudoAttribute("version", isVersion))
+        return false;
+    const std::size_t beforeEncoding = at;
+    if (!pseudoAttribute("encoding", isEncoding) && at != beforeEncoding)
+        return false;
+    const std::size_t beforeStandalone = at;
+    if (!pseudoAttribute("standalone", isStandalone) && at != beforeStandalone)
+        return false;
+    blanks();
+    return at == body.size();
+}
+
+} // namespace
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+bool isBlank(char c)
+{
+    return classOf(c) == Blank;
+}
+
+/// Scans the markup from `at` to `end` as XML 1.0 reads it. Stops where the response is not well-formed or
+/// passes a limit, and says which.
+Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
+{
+    Names& kept = *seen.names;
+    const char* const from = at;
+    const ULONG64 before = seen.scanned;
+    const auto received = [&] { return before + static_cast<ULONG64>(at - from); };
+    const auto malformed = [&](const char* why) {
+        seen.why = why;
+        return Markup::Malformed;
+    };
+    // Reads a name on from `at`; true once it has ended.
+    const auto readName = [&] {
+        const char* const begin = at;
+        while (at != end && inName(*at))
+            ++at;
+        kept.name.append(begin, static_cast<std::size_t>(at - begin));
+        return at != end;
+    };
+    // The name that begins at `at` when it also ends before `end`, read past; empty, and nothing read,
+    // otherwise, or when part of it came before.
+    const auto wholeName = [&] {
+        if (!kept.name.empty())
+            return std::string_view();
+        const char* last = at;
+        while (last != end && inName(*last))
+            ++last;
+        if (last == end)
+            return std::string_view();
+        const std::string_view name(at, static_cast<std::size_t>(last - at));
+        at = last;
+        return name;
+    };
+    const auto endElement = [&] {
+        seen.inScope -= kept.levels.back().second;
+        kept.open.resize(kept.open.size() - kept.levels.back().first);
+        kept.levels.pop_back();
+        seen.state = kept.levels.empty() ? Markup::Done : Markup::Text;
+        if (seen.state == Markup::Done)
+            at = end;
+    };
+    // The runtime's work for the start tag just read, which the budgets must hold.
+    const auto endStartTag = [&]() -> Markup::Refusal {
+        kept.levels.back().second = seen.declarations;
+        seen.inScope += seen.declarations;
+        seen.nameWork += kept.attributesMet.size() * (2 + seen.attributes);
+        seen.namespaceWork += seen.inScope * (2 + 2 * ULONG64{seen.attributes});
+        if (seen.nameWork > workBudget(received()))
+            return Markup::AttributeNames;
+        if (seen.namespaceWork > workBudget(received()))
+            return Markup::Namespaces;
+        return Markup::None;
+    };
+    const auto endAttributeName = [&]() -> Markup::Refusal {
+        const std::string& name = kept.name;
+        if (namesReference(name) && ++seen.references > maxReferences)
+            return Markup::References;
+        if (std::find(kept.attributes.begin(), kept.attributes.end(), name) != kept.attributes.end())
+            return malformed(refusal::why::repeatedAttribute);
+        if (name.compare(0, 5, "xmlns") == 0 && (name.size() == 5 || name[5] == ':'))
+            ++seen.declarations;
+        kept.attributesMet.insert(name);
+        kept.attributes.push_back(name);
+        return Markup::None;
+    };
+    const auto endReference = [&] { seen.state = seen.resume; };
+    while (at != end) {
+        switch (seen.state) {
+        case Markup::Begin:
+            if (static_cast<unsigned char>(*at) == 0xEF) {
+                seen.state = Markup::ByteOrderMark;
+                seen.matched = 1;
+                ++at;
+            } else {
+                seen.state = Markup::Text;
+            }
+            break;
+        case Markup::ByteOrderMark:
+            if (static_cast<unsigned char>(*at) != (seen.matched == 1 ? 0xBB : 0xBF))
+                return malformed(refusal::why::forbiddenCharacter);
+            ++at;
+            if (++seen.matched == 3)
+                seen.state = Markup::Text;
+            break;
+        case Markup::Text:
+            if (kept.levels.empty()) {
+                // Outside the envelope's element, only blanks.
+                while (at != end && isBlank(*at))
+                    ++at;
+                if (at == end)
+                    break;
+                if (*at != '<')
+                    return malformed(refusal::why::textOutside);
+                seen.state = Markup::Open;
+                ++at;
+                break;
+            }
+            // Runs of plain text are passed over whole: most of a response's bytes are in them.
+            for (unsigned brackets = seen.brackets;; ++at) {
+                const char* const run = at;
+                while (at != end && !textStops[static_cast<unsigned char>(*at)])
+                    ++at;
+                if (at != run)
+                    brackets = 0;
+                seen.brackets = brackets;
+                if (at == end)
+                    break;
+                const ByteClass type = classOf(*at);
+                if (type == Bracket) {
+                    brackets = std::min(brackets + 1, 2u);
+                    continue;
+                }
+                if (type != Greater)
+                    break;
+                if (brackets == 2)
+                    return malformed(refusal::why::sectionEndInText);
+                brackets = 0;
+            }
+            if (at == end)
+                break;
+            seen.brackets = 0;
+            if (*at == '<') {
+                seen.state = Markup::Open;
+            } else if (*at == '&') {
+                seen.state = Markup::Reference;
+                seen.resume = Markup::Text;
+            } else {
+                return malformed(refusal::why::forbiddenCharacter);
+            }
+            ++at;
+            break;
+        case Markup::Open: {
+            const bool first = seen.first;
+            seen.first = false;
+            kept.name.clear();
+            if (*at == '/') {
+                if (kept.levels.empty())
+                    return malformed(refusal::why::unmatchedEndTag);
+                seen.state = Markup::EndName;
+                ++at;
+            } else if (*at == '!') {
+                seen.state = Markup::Bang;
+                ++at;
+            } else if (*at == '?') {
+                seen.state = Markup::Target;
+                seen.declaration = first;
+                ++at;
+            } else if (classOf(*at) == NameStart) {
+                seen.state = Markup::StartName;
+            } else {
+                return malformed(refusal::why::badName);
+            }
+            break;
+        }
+        case Markup::Bang:
+            if (*at == '-') {
+                seen.state = Markup::CommentOpen;
+            } else if (*at == '[' && !kept.levels.empty()) {
+                seen.state = Markup::SectionOpen;
+                seen.matched = 0;
+            } else if (*at == 'D') {
+                return Markup::DocumentType;
+            } else {
+                return malformed(refusal::why::misplacedDeclaration);
+            }
+            ++at;
+            break;
+        case Markup::CommentOpen:
+            if (*at != '-')
+                return malformed(refusal::why::misplacedDeclaration);
+            seen.state = Markup::Comment;
+            ++at;
+            break;
+        case Markup::Comment:
+        case Markup::CommentDash:
+            for (; at != end; ++at) {
+                if (classOf(*at) == Forbidden)
+                    return malformed(refusal::why::forbiddenCharacter);
+                if (*at != '-') {
+                    seen.state = Markup::Comment;
+                } else if (seen.state == Markup::Comment) {
+                    seen.state = Markup::CommentDash;
+                } else {
+                    seen.state = Markup::CommentEnd;
+                    ++at;
+                    break;
+                }
+            }
+            break;
+        case Markup::CommentEnd:
+            if (*at != '>')
+                return malformed(refusal::why::doubleDashInComment);
+            seen.state = Markup::Text;
+            ++at;
+            break;
+        case Markup::SectionOpen:
+            if (*at != "CDATA["[seen.matched])
+                return malformed(refusal::why::misplacedDeclaration);
+            ++at;
+            if (++seen.matched == 6) {
+                seen.state = Markup::Section;
+                seen.brackets = 0;
+            }
+            break;
+        case Markup::Section:
+            for (; at != end; ++at) {
+                const ByteClass type = classOf(*at);
+                if (type == Forbidden)
+                    return malformed(refusal::why::forbiddenCharacter);
+                if (type == Bracket) {
+                    seen.brackets = std::min(seen.brackets + 1, 2u);
+                } else if (type == Greater && seen.brackets == 2) {
+                    seen.state = Markup::Text;
+                    seen.brackets = 0;
+                    ++at;
+                    break;
+                } else {
+                    seen.brackets = 0;
+                }
+            }
+            break;
+        case Markup::Target: {
+            if (kept.name.empty() && classOf(*at) != NameStart)
+                return malformed(refusal::why::badName);
+            if (!readName())
+                break;
+            const std::string& name = kept.name;
+            const bool reserved = name.size() == 3 && (name[0] | 0x20) == 'x' && (name[1] | 0x20) == 'm' &&
+                                  (name[2] | 0x20) == 'l';
+            seen.declaration = seen.declaration && name == "xml";
+            if (reserved && !seen.declaration)
+                return Markup::Instructions;
+            if (!isBlank(*at) && *at != '?')
+                return malformed(refusal::why::badName);
+            kept.declaration.clear();
+            seen.state = Markup::Instruction;
+            break;
+        }
+        case Markup::Instruction:
+        case Markup::InstructionEnd:
+            for (; at != end; ++at) {
+                const ByteClass type = classOf(*at);
+                if (seen.state == Markup::InstructionEnd && type == Greater) {
+                    ++at;
+                    if (seen.declaration && !isDeclaration(kept.declaration))
+                        return malformed(refusal::why::badXmlDeclaration);
+                    seen.state = Markup::Text;
+                    break;
+                }
+                // The runtime reads an instruction up to its first '?', and then up to the '>' that closes
+                // its "<", past any "<" ... ">" between.
+                if (type == Less || type == Greater)
+                    return Markup::Instructions;
+                if (type == Forbidden)
+                    return malformed(refusal::why::forbiddenCharacter);
+                if (seen.state == Markup::InstructionEnd && seen.declaration)
+                    kept.declaration += '?';
+                seen.state = *at == '?' ? Markup::InstructionEnd : Markup::Instruction;
+                if (seen.declaration && seen.state == Markup::Instruction) {
+                    if (kept.declaration.size() > 256)
+                        return malformed(refusal::why::badXmlDeclaration);
+                    kept.declaration += *at;
+                }
+            }
+            break;
+        case Markup::StartName: {
+            // A name that ends in these bytes goes straight to the open names; one cut short by their end
+            // is gathered in `name` first.
+            const std::string_view whole = wholeName();
+            if (whole.empty() && !readName())
+                break;
+            kept.open += whole.empty() ? std::string_view(kept.name) : whole;
+            kept.levels.emplace_back(whole.empty() ? kept.name.size() : whole.size(), 0);
+            kept.attributes.clear();
+            seen.attributes = 0;
+            seen.declarations = 0;
+            seen.spaced = false;
+            seen.state = Markup::Tag;
+            break;
+        }
+        case Markup::Tag:
+            switch (classOf(*at)) {
+            case Blank:
+                seen.spaced = true;
+                ++at;
+                break;
+            case Greater:
+                if (const Markup::Refusal refusal = endStartTag(); refusal != Markup::None)
+                    return refusal;
+                seen.state = Markup::Text;
+                ++at;
+                break;
+            case NameStart:
+                if (!seen.spaced)
+                    return malformed(refusal::why::unspacedAttributes);
+                if (++seen.attributes > maxAttributes)
+                    return Markup::Attributes;
+                kept.name.clear();
+                seen.state = Markup::AttributeName;
+                break;
+            default:
+                if (*at != '/')
+                    return malformed(refusal::why::badName);
+                seen.state = Markup::EmptyEnd;
+                ++at;
+            }
+            break;
+        case Markup::AttributeName:
+            if (!readName())
+                break;
+            if (const Markup::Refusal refusal = endAttributeName(); refusal != Markup::None)
+                return refusal;
+            seen.state = Markup::Equals;
+            break;
+        case Markup::Equals:
+            if (*at == '=')
+                seen.state = Markup::ValueOpen;
+            else if (!isBlank(*at))
+                return malformed(refusal::why::attributeWithoutValue);
+            ++at;
+            break;
+        case Markup::ValueOpen:
+            if (classOf(*at) == Quote) {
+                seen.quote = *at;
+                seen.state = Markup::Value;
+            } else if (!isBlank(*at)) {
+                return malformed(refusal::why::unquotedValue);
+            }
+            ++at;
+            break;
+        case Markup::Value:
+            for (; at != end; ++at) {
+                const ByteClass type = classOf(*at);
+                if (type == Quote && *at == seen.quote) {
+                    seen.state = Markup::Tag;
+                    seen.spaced = false;
+                    ++at;
+                    break;
+                }
+                if (type == Less)
+                    return malformed(refusal::why::lessInValue);
+                if (type == Forbidden)
+                    return malformed(refusal::why::forbiddenCharacter);
+                if (type == Ampersand) {
+                    seen.state = Markup::Reference;
+                    seen.resume = Markup::Value;
+                    ++at;
+                    break;
+                }
+            }
+            break;
+        case Markup::EmptyEnd:
+            if (*at != '>')
+                return malformed(refusal::why::badEmptyTag);
+            if (const Markup::Refusal refusal = endStartTag(); refusal != Markup::None)
+                return refusal;
+            endElement();
+            ++at;
+            break;
+        case Markup::EndName: {
+            if (kept.name.empty() && classOf(*at) != NameStart)
+                return malformed(refusal::why::badName);
+            std::string_view name = wholeName();
+            if (name.empty()) {
+                if (!readName())
+                    break;
+                name = kept.name;
+            }
+            const std::size_t length = kept.levels.back().first;
+            if (name.size() != length || !std::equal(name.begin(), name.end(), kept.open.end() - length))
+                return malformed(refusal::why::unmatchedEndTag);
+            seen.state = Markup::EndBlanks;
+            break;
+        }
+        case Markup::EndBlanks:
+            if (*at == '>') {
+                endElement();
+                ++at;
+            } else if (isBlank(*at)) {
+                ++at;
+            } else {
+                return malformed(refusal::why::unmatchedEndTag);
+            }
+            break;
+        case Markup::Reference:
+            kept.name.clear();
+            if (*at == '#') {
+                seen.state = Markup::CharacterOpen;
+                ++at;
+            } else if (classOf(*at) == NameStart) {
+                seen.state = Markup::EntityName;
+            } else {
+                return malformed(refusal::why::bareAmpersand);
+            }
+            break;
+        case Markup::EntityName: {
+            // Without a document type declaration, only the five predefined entities exist.
+            const char* const begin = at;
+            while (at != end && inName(*at) && kept.name.size() + static_cast<std::size_t>(at - begin) < 5)
+                ++at;
+            kept.name.append(begin, static_cast<std::size_t>(at - begin));
+            if (at == end)
+                break;
+            const std::string& name = kept.name;
+            if (*at != ';' ||
+                (name != "lt" && name != "gt" && name != "amp" && name != "quot" && name != "apos"))
+                return malformed(refusal::why::unknownEntity);
+            endReference();
+            ++at;
+            break;
+        }
+        case Markup::CharacterOpen:
+            seen.codePoint = 0;
+            seen.digits = 0;
+            if (*at == 'x') {
+                seen.state = Markup::Hexadecimal;
+                ++at;
+            } else {
+                seen.state = Markup::Decimal;
+            }
+            break;
+        case Markup::Decimal:
+        case Markup::Hexadecimal: {
+            const bool hexadecimal = seen.state == Markup::Hexadecimal;
+            const int value = hexadecimal ? hexValue(*at) : *at >= '0' && *at <= '9' ? *at - '0' : -1;
+            if (value >= 0) {
+                // The runtime reads at most 7 characters after the '&', the ';' among them, and what follows
+                // as text.
+                if (2 + hexadecimal + seen.digits > 6)
+                    return malformed(refusal::why::longCharacterReference);
+                seen.codePoint =
+                    std::min<std::uint32_t>(seen.codePoint * (hexadecimal ? 16 : 10) + value, 0x110000);
+                ++seen.digits;
+                ++at;
+                break;
+            }
+            if (*at != ';' || seen.digits == 0)
+                return malformed(refusal::why::badCharacterReference);
+            if (!isCharacter(seen.codePoint))
+                return malformed(refusal::why::forbiddenReference);
+            endReference();
+            ++at;
+            break;
+        }
+        case Markup::Done:
+            at = end;
+            break;
+        }
+    }
+    seen.scanned = received();
+    return Markup::None;
+}
+
+/// Scans from `at` to `end` of a chunked body, which the runtime read in one piece: the markup of its chunks'
+/// data, past their framing. The runtime reads a chunk's size from the first hexadecimal digit, past anything
+/// else, takes at most 16 digits, and ends the line at its next line feed, past an extension. After a size
+/// of 0 it drops the rest of the piece, and would read what follows as chunks again.
+Markup::Refusal readChunked(Markup& seen, const char*& at, const char* const end)
+{
+    constexpr unsigned maxDigits = 16;
+    const auto endLine = [&] {
+        seen.chunk = seen.chunkLeft == 0 ? Markup::Gap : Markup::Data;
+        if (seen.chunkLeft == 0)
+            at = end;
+    };
+    while (at != end) {
+        switch (seen.chunk) {
+        case Markup::Gap:
+            for (; at != end; ++at) {
+                if (hexValue(*at) >= 0) {
+                    seen.chunk = Markup::Digits;
+                    seen.digits = 0;
+                    seen.chunkLeft = 0;
+                    break;
+                }
+            }
+            break;
+        case Markup::Digits: {
+            const char c = *at++;
+            if (c == '\n') {
+                endLine();
+            } else if (hexValue(c) >= 0 && seen.digits < maxDigits) {
+                seen.chunkLeft = seen.chunkLeft << 4 | static_cast<unsigned>(hexValue(c));
+                ++seen.digits;
+            } else {
+                seen.chunk = Markup::Extension;
+            }
+            break;
+        }
+        case Markup::Extension:
+            at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+            if (!at) {
+                at = end;
+            } else {
+                ++at;
+                endLine();
+            }
+            break;
+        case Markup::Data: {
+            const auto available = static_cast<std::uint64_t>(end - at);
+            const char* const dataEnd = available > seen.chunkLeft ? at + seen.chunkLeft : end;
+            const char* const from = at;
+            const Markup::Refusal refusal = readMarkup(seen, at, dataEnd);
+            seen.chunkLeft -= static_cast<std::uint64_t>(at - from);
+            if (refusal != Markup::None)
+                return refusal;
+            if (seen.chunkLeft == 0)
+                seen.chunk = Markup::Gap;
+            break;
+        }
+        }
+    }
+    return Markup::None;
+}
+
+} // namespace dbkro::detail
