@@ -3,10 +3,13 @@
 // What the stages of the gate share about the response that a thread reads: the scan's state, the bytes it
 // holds, and the budgets in force.
 
+#include <dbkro/soap/detail/canonical.hpp>
 #include <dbkro/soap/detail/hooks.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -27,14 +30,13 @@ struct Copies {
 };
 extern thread_local Copies copies;
 
-/// The runtime compares each attribute of an element with all those before it, so many of them on one
-/// element cost time in the square of their number.
-constexpr unsigned maxAttributes = 64;
+/// The most bytes of a name, an element's or an attribute's: the runtime keeps a tag in a buffer of 1,024
+/// bytes, and drops what does not fit.
+constexpr std::size_t maxName = 1000;
 
-/// The runtime keeps identifiers and the references that await them in a table of 1,999 chains, each of
-/// which it looks up in: what each costs grows with their number. This many cost at most about as much per
-/// byte as an honest list.
-constexpr unsigned maxReferences = 32'768;
+/// The most bytes of the heads that come before the envelope, HTTP's and a MIME part's together, as common
+/// HTTP servers allow.
+constexpr std::size_t maxHead = 65'536;
 
 /// What the runtime's work may be per byte received, and at least, in the units of the opening comment.
 constexpr ULONG64 workPerByte = 16;
@@ -50,13 +52,15 @@ struct Names;
 /// What the scan of a response's bytes has seen so far: where it is in XML's grammar, and the counts of the
 /// runtime's work. The names it needs are in Names.
 ///
-/// It reads only what the runtime reads as XML. What comes before the envelope, HTTP heads and the head of a
-/// MIME part or a DIME record, the runtime reads before it opens the envelope, and the scan begins where it
-/// does. A chunked body's framing, which the runtime reads between the bytes of the envelope, the scan reads
-/// as the runtime does too. What follows the end of the envelope's element are attachments.
+/// What comes before the envelope, HTTP heads and the head of a MIME part or a DIME record, the runtime reads
+/// as it came, a line or a byte at a time, and the scan begins where the envelope does. From there on the
+/// runtime reads only what the canonical writing makes of what the scan recognised (canonical.hpp). A chunked
+/// body's framing is read apart, and the runtime gets framing of the gate's own. What follows the end of the
+/// envelope's element are attachments, when the head announced some, and else blanks only.
 struct Markup {
     enum State {
         Begin,          ///< Before the envelope's first byte.
+        Utf16,          ///< After a first byte that only UTF-16 begins with.
         ByteOrderMark,  ///< In its UTF-8 byte order mark.
         Text,           ///< In an element's text, or between the envelope's markup and the elements.
         Open,           ///< After "<".
@@ -105,12 +109,14 @@ struct Markup {
         Malformed,
         DocumentType,
         Instructions,
-        Attributes,
-        References,
         AttributeNames,
         Namespaces,
         Records,
         Memory,
+        LongName,
+        Utf16Text, ///< Names its encoding in `why`.
+        HeadTooLong,
+        AfterEnvelope,
     };
     const soap* context = nullptr;
     decltype(soap::frecv) receive = nullptr;
@@ -121,8 +127,12 @@ struct Markup {
     Phase phase = Start;
     bool chunked = false;
     Chunk chunk = Gap;
-    unsigned digits = 0;
+    unsigned chunkDigits = 0;    ///< Of a chunk's size.
     std::uint64_t chunkLeft = 0; ///< Of the chunk's data, or its size while its digits are read.
+    bool ended = false;          ///< Whether the body's last byte came.
+    bool inBody = false;         ///< Whether the runtime read on past the beginning of the message.
+    bool closed = false;         ///< Whether the runtime had the chunk that ends a chunked body.
+    unsigned digits = 0;         ///< Of a character reference.
     bool holding = false;        ///< Whether Held has bytes of this response that the runtime has not had.
     char quote = 0;
     unsigned matched = 0;        ///< Of the byte order mark, or of "CDATA[".
@@ -131,14 +141,26 @@ struct Markup {
     bool first = true;           ///< Whether the envelope's markup begins here: only there may "<?xml" stand.
     bool declaration = false;    ///< Whether the instruction being read is the XML declaration.
     bool spaced = false;         ///< Whether blanks came since the last attribute's value.
+    bool rootSeen = false;       ///< Whether the name of the envelope's element has been read.
+    bool identifier = false;     ///< Whether the value being read is an identifier's or a reference's.
+    bool attachments = false;    ///< Whether the head announced attachments after the envelope.
     unsigned attributes = 0;     ///< Of the start tag being read.
     unsigned declarations = 0;   ///< Of namespaces, in it.
-    unsigned references = 0;
-    ULONG64 scanned = 0; ///< Bytes of the envelope.
-    ULONG64 inScope = 0; ///< Namespace declarations.
+    ULONG64 attributeBytes = 0;  ///< Of the names of its attributes, each with one more.
+    ULONG64 headBytes = 0;       ///< Of what came before the envelope.
+    ULONG64 rawPending = 0;      ///< Bytes received that the runtime has not been charged for.
+    ULONG64 scanned = 0;         ///< Bytes of the envelope.
+    ULONG64 inScope = 0;         ///< Namespace declarations.
     ULONG64 nameWork = 0;
     ULONG64 namespaceWork = 0;
     const char* why = nullptr; ///< What made a Malformed response malformed.
+    char encoding[24] = {};    ///< That a response in UTF-16 names, cut short.
+    void setEncoding(std::string_view name)
+    {
+        const std::size_t length = std::min(name.size(), sizeof encoding - 1);
+        name.copy(encoding, length);
+        encoding[length] = '\0';
+    }
     /// The limit that the scan passed in bytes that it has not handed over yet.
     Refusal pending = None;
     Refusal refused = None;
@@ -155,6 +177,8 @@ struct Names {
     std::vector<std::string> attributes;           ///< Of the start tag being read.
     std::unordered_set<std::string> attributesMet; ///< As the runtime keeps them.
     std::string declaration;                       ///< What the XML declaration holds after "xml".
+    std::string value;   ///< The value of an identifier or a reference, as XML reads it.
+    Canonical canonical; ///< What the runtime reads.
 };
 extern thread_local Names names;
 
@@ -163,6 +187,7 @@ extern thread_local Names names;
 /// envelope.
 struct Held {
     char bytes[sizeof(soap::buf)];
+    char received[sizeof(soap::buf)]; ///< What the peer sent last, in the envelope.
     std::size_t begin = 0;
     std::size_t end = 0;
 };
@@ -174,12 +199,12 @@ struct Limit {
     Awaited awaited = Awaited::Message;
 };
 
-/// Scans the markup from `at` to `end` as XML 1.0 reads it. Stops where the response is not well-formed or
-/// passes a limit, and says which.
+/// Scans the markup from `at` to `end` as XML 1.0 reads it, and writes its canonical form. Stops where the
+/// response is not well-formed or passes a limit, and says which.
 Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* end);
 
-/// Scans from `at` to `end` of a chunked body, which the runtime read in one piece: the markup of its chunks'
-/// data, past their framing.
+/// Scans from `at` to `end` of a chunked body: the markup of its chunks' data, past their framing, which it
+/// reads apart from the markup.
 Markup::Refusal readChunked(Markup& seen, const char*& at, const char* end);
 
 /// The bytes that arrive, through the scan that reads the envelope as XML and counts the runtime's work.

@@ -140,24 +140,46 @@ int refuseMarkup(soap* context)
     const Markup::Refusal refusal = markup.refused;
     markup.refused = Markup::None;
     names = Names{};
-    if (refusal == Markup::Memory)
-        return outOfMemory(context);
-    if (refusal == Markup::Malformed) {
-        std::snprintf(context->msgbuf, sizeof context->msgbuf, refusal::malformed, markup.why);
-        return soap_receiver_fault(context, context->msgbuf, nullptr);
+    // A failure of the service, told by a status, that comes with a page in place of an envelope: the status
+    // says what happened.
+    if (!markup.rootSeen && context->status >= 300 && refusal != Markup::Memory &&
+        refusal != Markup::HeadTooLong) {
+        context->error = context->status;
+        return SOAP_OK;
     }
-    const char* const texts[] = {
-        "",
-        "",
-        refusal::documentType,
-        refusal::instruction,
-        refusal::attributes,
-        refusal::references,
-        refusal::attributeNames,
-        refusal::namespaces,
-        refusal::dimeRecords,
-    };
-    return soap_receiver_fault(context, texts[refusal], nullptr);
+    char* const text = context->msgbuf;
+    const std::size_t size = sizeof context->msgbuf;
+    switch (refusal) {
+    case Markup::None:
+        return SOAP_OK;
+    case Markup::Memory:
+        return outOfMemory(context);
+    case Markup::Malformed:
+        std::snprintf(text, size, refusal::malformed, markup.why);
+        break;
+    case Markup::DocumentType:
+        return soap_receiver_fault(context, refusal::documentType, nullptr);
+    case Markup::Instructions:
+        return soap_receiver_fault(context, refusal::instruction, nullptr);
+    case Markup::AttributeNames:
+        return soap_receiver_fault(context, refusal::attributeNames, nullptr);
+    case Markup::Namespaces:
+        return soap_receiver_fault(context, refusal::namespaces, nullptr);
+    case Markup::Records:
+        return soap_receiver_fault(context, refusal::dimeRecords, nullptr);
+    case Markup::LongName:
+        std::snprintf(text, size, refusal::longName, maxName);
+        break;
+    case Markup::Utf16Text:
+        std::snprintf(text, size, refusal::utf16, markup.encoding);
+        break;
+    case Markup::HeadTooLong:
+        std::snprintf(text, size, refusal::headTooLong, maxHead);
+        break;
+    case Markup::AfterEnvelope:
+        return soap_receiver_fault(context, refusal::afterEnvelope, nullptr);
+    }
+    return soap_receiver_fault(context, text, nullptr);
 }
 
 } // namespace dbkro::detail

@@ -89,6 +89,16 @@ ByteClass classOf(char c)
     return byteClasses[static_cast<unsigned char>(c)];
 }
 
+/// The bytes that end a run of an attribute's value: quotes, '<', '&' and the control characters.
+constexpr auto valueStops = [] {
+    std::array<bool, 256> stops{};
+    for (unsigned c = 0; c < 256; ++c) {
+        const ByteClass type = byteClasses[c];
+        stops[c] = type == Forbidden || type == Less || type == Ampersand || type == Quote;
+    }
+    return stops;
+}();
+
 /// The bytes of a name, looked up at once: names are most of a response's markup.
 constexpr auto nameBytes = [] {
     std::array<bool, 256> inName{};
@@ -116,8 +126,18 @@ bool namesReference(std::string_view name)
     return local == "id" || local == "ref" || local == "href";
 }
 
-/// Whether `body`, what follows "<?xml" up to its "?>", is an XML declaration's.
-bool isDeclaration(std::string_view body)
+/// Whether `encoding` names one of UTF-16, which the runtime reads as bytes.
+bool isUtf16(std::string_view encoding)
+{
+    std::string upper;
+    for (const char c : encoding)
+        upper += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    return upper.compare(0, 6, "UTF-16") == 0 || upper.compare(0, 3, "UCS") == 0 || upper == "UNICODE";
+}
+
+/// Whether `body`, what follows "<?xml" up to its "?>", is an XML declaration's, and into `encoding` the
+/// encoding that it names.
+bool isDeclaration(std::string_view body, std::string_view& encoding)
 {
     std::size_t at = 0;
     const auto blanks = [&] {
@@ -150,7 +170,8 @@ bool isDeclaration(std::string_view body)
         return value.size() > 2 && value.substr(0, 2) == "1." &&
                value.find_first_not_of("0123456789", 2) == std::string_view::npos;
     };
-    const auto isEncoding = [](std::string_view value) {
+    const auto isEncoding = [&](std::string_view value) {
+        encoding = value;
         const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
         return !value.empty() && letter(value[0]) && std::all_of(value.begin(), value.end(), [&](char c) {
             return letter(c) || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
@@ -187,11 +208,12 @@ bool isBlank(char c)
     return classOf(c) == Blank;
 }
 
-/// Scans the markup from `at` to `end` as XML 1.0 reads it. Stops where the response is not well-formed or
-/// passes a limit, and says which.
+/// Scans the markup from `at` to `end` as XML 1.0 reads it, and writes its canonical form. Stops where the
+/// response is not well-formed or passes a limit, and says which.
 Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
 {
     Names& kept = *seen.names;
+    std::string& out = kept.canonical.out;
     const char* const from = at;
     const ULONG64 before = seen.scanned;
     const auto received = [&] { return before + static_cast<ULONG64>(at - from); };
@@ -199,41 +221,30 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
         seen.why = why;
         return Markup::Malformed;
     };
-    // Reads a name on from `at`; true once it has ended.
+    // Reads a name on from `at`; true once it has ended. A name too long stops it, with `at` on the byte
+    // that passed the limit.
     const auto readName = [&] {
         const char* const begin = at;
-        while (at != end && inName(*at))
+        const std::size_t room = maxName + 1 - kept.name.size();
+        const char* const stop = static_cast<std::size_t>(end - at) > room ? at + room : end;
+        while (at != stop && inName(*at))
             ++at;
         kept.name.append(begin, static_cast<std::size_t>(at - begin));
         return at != end;
     };
-    // The name that begins at `at` when it also ends before `end`, read past; empty, and nothing read,
-    // otherwise, or when part of it came before.
-    const auto wholeName = [&] {
-        if (!kept.name.empty())
-            return std::string_view();
-        const char* last = at;
-        while (last != end && inName(*last))
-            ++last;
-        if (last == end)
-            return std::string_view();
-        const std::string_view name(at, static_cast<std::size_t>(last - at));
-        at = last;
-        return name;
-    };
+    const auto nameTooLong = [&] { return kept.name.size() > maxName; };
     const auto endElement = [&] {
         seen.inScope -= kept.levels.back().second;
         kept.open.resize(kept.open.size() - kept.levels.back().first);
         kept.levels.pop_back();
         seen.state = kept.levels.empty() ? Markup::Done : Markup::Text;
-        if (seen.state == Markup::Done)
-            at = end;
     };
     // The runtime's work for the start tag just read, which the budgets must hold.
     const auto endStartTag = [&]() -> Markup::Refusal {
         kept.levels.back().second = seen.declarations;
         seen.inScope += seen.declarations;
-        seen.nameWork += kept.attributesMet.size() * (2 + seen.attributes);
+        // Each name of the list met against each byte of each attribute's name, and the list walked twice.
+        seen.nameWork += kept.attributesMet.size() * (2 + seen.attributeBytes);
         seen.namespaceWork += seen.inScope * (2 + 2 * ULONG64{seen.attributes});
         if (seen.nameWork > workBudget(received()))
             return Markup::AttributeNames;
@@ -243,28 +254,77 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
     };
     const auto endAttributeName = [&]() -> Markup::Refusal {
         const std::string& name = kept.name;
-        if (namesReference(name) && ++seen.references > maxReferences)
-            return Markup::References;
         if (std::find(kept.attributes.begin(), kept.attributes.end(), name) != kept.attributes.end())
             return malformed(refusal::why::repeatedAttribute);
         if (name.compare(0, 5, "xmlns") == 0 && (name.size() == 5 || name[5] == ':'))
             ++seen.declarations;
+        seen.identifier = namesReference(name);
+        seen.attributeBytes += name.size() + 1;
         kept.attributesMet.insert(name);
         kept.attributes.push_back(name);
+        out += ' ';
+        out += name;
+        out += '=';
         return Markup::None;
     };
-    const auto endReference = [&] { seen.state = seen.resume; };
+    // An identifier gets its new name, and so does a reference to one: a SOAP-ENC:ref names it as it is, an
+    // href after a '#'. An href without it names an attachment.
+    const auto endValue = [&] {
+        if (seen.identifier) {
+            const std::string& value = kept.value;
+            const std::string& name = kept.attributes.back();
+            const bool href = name.size() >= 4 && name.compare(name.size() - 4, 4, "href") == 0 &&
+                              (name.size() == 4 || name[name.size() - 5] == ':');
+            if (value.empty() || (href && value[0] != '#')) {
+                writeEscaped(out, value, seen.quote);
+            } else if (href) {
+                out += '#';
+                out += renamed(kept.canonical, value.substr(1));
+            } else {
+                out += renamed(kept.canonical, value);
+            }
+            kept.value.clear();
+            seen.identifier = false;
+        }
+        out += seen.quote;
+    };
+    // A character, in text or in a value.
+    const auto character = [&](std::uint32_t code) {
+        if (seen.resume == Markup::Value && seen.identifier) {
+            appendUtf8(kept.value, code);
+        } else {
+            writeCharacter(out, code, seen.resume == Markup::Value ? seen.quote : 0);
+        }
+    };
     while (at != end) {
         switch (seen.state) {
-        case Markup::Begin:
-            if (static_cast<unsigned char>(*at) == 0xEF) {
+        case Markup::Begin: {
+            const auto lead = static_cast<unsigned char>(*at);
+            if (lead == 0xEF) {
                 seen.state = Markup::ByteOrderMark;
                 seen.matched = 1;
+                ++at;
+            } else if (lead == 0xFE || lead == 0xFF || lead == 0) {
+                seen.state = Markup::Utf16;
+                seen.matched = lead;
                 ++at;
             } else {
                 seen.state = Markup::Text;
             }
             break;
+        }
+        case Markup::Utf16: {
+            const auto next = static_cast<unsigned char>(*at);
+            if (seen.matched == 0xFE && next == 0xFF)
+                seen.setEncoding("UTF-16BE");
+            else if (seen.matched == 0xFF && next == 0xFE)
+                seen.setEncoding("UTF-16LE");
+            else if (seen.matched == 0 && next == '<')
+                seen.setEncoding("UTF-16BE");
+            else
+                return malformed(refusal::why::forbiddenCharacter);
+            return Markup::Utf16Text;
+        }
         case Markup::ByteOrderMark:
             if (static_cast<unsigned char>(*at) != (seen.matched == 1 ? 0xBB : 0xBF))
                 return malformed(refusal::why::forbiddenCharacter);
@@ -274,7 +334,7 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
             break;
         case Markup::Text:
             if (kept.levels.empty()) {
-                // Outside the envelope's element, only blanks.
+                // Outside the envelope's element, only blanks, which the runtime need not see.
                 while (at != end && isBlank(*at))
                     ++at;
                 if (at == end)
@@ -290,6 +350,7 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
                 const char* const run = at;
                 while (at != end && !textStops[static_cast<unsigned char>(*at)])
                     ++at;
+                out.append(run, static_cast<std::size_t>(at - run));
                 if (at != run)
                     brackets = 0;
                 seen.brackets = brackets;
@@ -298,6 +359,7 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
                 const ByteClass type = classOf(*at);
                 if (type == Bracket) {
                     brackets = std::min(brackets + 1, 2u);
+                    out += ']';
                     continue;
                 }
                 if (type != Greater)
@@ -305,6 +367,7 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
                 if (brackets == 2)
                     return malformed(refusal::why::sectionEndInText);
                 brackets = 0;
+                out += '>';
             }
             if (at == end)
                 break;
@@ -337,6 +400,10 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
                 ++at;
             } else if (classOf(*at) == NameStart) {
                 seen.state = Markup::StartName;
+            } else if (*at == 0 && first) {
+                // "<" in UTF-16LE, without a byte order mark.
+                seen.setEncoding("UTF-16LE");
+                return Markup::Utf16Text;
             } else {
                 return malformed(refusal::why::badName);
             }
@@ -393,20 +460,30 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
             }
             break;
         case Markup::Section:
+            // Its text as text: the brackets that may end it are written once it is clear that they do not.
             for (; at != end; ++at) {
                 const ByteClass type = classOf(*at);
                 if (type == Forbidden)
                     return malformed(refusal::why::forbiddenCharacter);
                 if (type == Bracket) {
-                    seen.brackets = std::min(seen.brackets + 1, 2u);
-                } else if (type == Greater && seen.brackets == 2) {
+                    if (seen.brackets == 2)
+                        out += ']';
+                    else
+                        ++seen.brackets;
+                    continue;
+                }
+                if (type == Greater && seen.brackets == 2) {
                     seen.state = Markup::Text;
                     seen.brackets = 0;
                     ++at;
                     break;
-                } else {
-                    seen.brackets = 0;
                 }
+                out.append(seen.brackets, ']');
+                seen.brackets = 0;
+                if (type == Less || type == Ampersand || type == Greater)
+                    writeCharacter(out, static_cast<unsigned char>(*at), 0);
+                else
+                    out += *at;
             }
             break;
         case Markup::Target: {
@@ -414,6 +491,8 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
                 return malformed(refusal::why::badName);
             if (!readName())
                 break;
+            if (nameTooLong())
+                return Markup::LongName;
             const std::string& name = kept.name;
             const bool reserved = name.size() == 3 && (name[0] | 0x20) == 'x' && (name[1] | 0x20) == 'm' &&
                                   (name[2] | 0x20) == 'l';
@@ -432,15 +511,16 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
                 const ByteClass type = classOf(*at);
                 if (seen.state == Markup::InstructionEnd && type == Greater) {
                     ++at;
-                    if (seen.declaration && !isDeclaration(kept.declaration))
+                    std::string_view encoding;
+                    if (seen.declaration && !isDeclaration(kept.declaration, encoding))
                         return malformed(refusal::why::badXmlDeclaration);
+                    if (seen.declaration && isUtf16(encoding)) {
+                        seen.setEncoding(encoding);
+                        return Markup::Utf16Text;
+                    }
                     seen.state = Markup::Text;
                     break;
                 }
-                // The runtime reads an instruction up to its first '?', and then up to the '>' that closes
-                // its "<", past any "<" ... ">" between.
-                if (type == Less || type == Greater)
-                    return Markup::Instructions;
                 if (type == Forbidden)
                     return malformed(refusal::why::forbiddenCharacter);
                 if (seen.state == Markup::InstructionEnd && seen.declaration)
@@ -454,15 +534,18 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
             }
             break;
         case Markup::StartName: {
-            // A name that ends in these bytes goes straight to the open names; one cut short by their end
-            // is gathered in `name` first.
-            const std::string_view whole = wholeName();
-            if (whole.empty() && !readName())
+            if (!readName())
                 break;
-            kept.open += whole.empty() ? std::string_view(kept.name) : whole;
-            kept.levels.emplace_back(whole.empty() ? kept.name.size() : whole.size(), 0);
+            if (nameTooLong())
+                return Markup::LongName;
+            seen.rootSeen = true;
+            kept.open += kept.name;
+            kept.levels.emplace_back(kept.name.size(), 0);
+            out += '<';
+            out += kept.name;
             kept.attributes.clear();
             seen.attributes = 0;
+            seen.attributeBytes = 0;
             seen.declarations = 0;
             seen.spaced = false;
             seen.state = Markup::Tag;
@@ -477,14 +560,14 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
             case Greater:
                 if (const Markup::Refusal refusal = endStartTag(); refusal != Markup::None)
                     return refusal;
+                out += '>';
                 seen.state = Markup::Text;
                 ++at;
                 break;
             case NameStart:
                 if (!seen.spaced)
                     return malformed(refusal::why::unspacedAttributes);
-                if (++seen.attributes > maxAttributes)
-                    return Markup::Attributes;
+                ++seen.attributes;
                 kept.name.clear();
                 seen.state = Markup::AttributeName;
                 break;
@@ -498,6 +581,8 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
         case Markup::AttributeName:
             if (!readName())
                 break;
+            if (nameTooLong())
+                return Markup::LongName;
             if (const Markup::Refusal refusal = endAttributeName(); refusal != Markup::None)
                 return refusal;
             seen.state = Markup::Equals;
@@ -512,50 +597,52 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
         case Markup::ValueOpen:
             if (classOf(*at) == Quote) {
                 seen.quote = *at;
+                out += *at;
                 seen.state = Markup::Value;
             } else if (!isBlank(*at)) {
                 return malformed(refusal::why::unquotedValue);
             }
             ++at;
             break;
-        case Markup::Value:
-            for (; at != end; ++at) {
-                const ByteClass type = classOf(*at);
-                if (type == Quote && *at == seen.quote) {
-                    seen.state = Markup::Tag;
-                    seen.spaced = false;
-                    ++at;
-                    break;
-                }
-                if (type == Less)
-                    return malformed(refusal::why::lessInValue);
-                if (type == Forbidden)
-                    return malformed(refusal::why::forbiddenCharacter);
-                if (type == Ampersand) {
-                    seen.state = Markup::Reference;
-                    seen.resume = Markup::Value;
-                    ++at;
-                    break;
-                }
+        case Markup::Value: {
+            const char* const run = at;
+            while (at != end && !valueStops[static_cast<unsigned char>(*at)])
+                ++at;
+            (seen.identifier ? kept.value : out).append(run, static_cast<std::size_t>(at - run));
+            if (at == end)
+                break;
+            if (*at == seen.quote) {
+                endValue();
+                seen.state = Markup::Tag;
+                seen.spaced = false;
+            } else if (classOf(*at) == Quote) {
+                (seen.identifier ? kept.value : out) += *at;
+            } else if (*at == '&') {
+                seen.state = Markup::Reference;
+                seen.resume = Markup::Value;
+            } else if (*at == '<') {
+                return malformed(refusal::why::lessInValue);
+            } else {
+                return malformed(refusal::why::forbiddenCharacter);
             }
+            ++at;
             break;
+        }
         case Markup::EmptyEnd:
             if (*at != '>')
                 return malformed(refusal::why::badEmptyTag);
             if (const Markup::Refusal refusal = endStartTag(); refusal != Markup::None)
                 return refusal;
+            out += "/>";
             endElement();
             ++at;
             break;
         case Markup::EndName: {
             if (kept.name.empty() && classOf(*at) != NameStart)
                 return malformed(refusal::why::badName);
-            std::string_view name = wholeName();
-            if (name.empty()) {
-                if (!readName())
-                    break;
-                name = kept.name;
-            }
+            if (!readName())
+                break;
+            const std::string& name = kept.name;
             const std::size_t length = kept.levels.back().first;
             if (name.size() != length || !std::equal(name.begin(), name.end(), kept.open.end() - length))
                 return malformed(refusal::why::unmatchedEndTag);
@@ -564,6 +651,9 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
         }
         case Markup::EndBlanks:
             if (*at == '>') {
+                out += "</";
+                out.append(kept.open, kept.open.size() - kept.levels.back().first, kept.levels.back().first);
+                out += '>';
                 endElement();
                 ++at;
             } else if (isBlank(*at)) {
@@ -592,10 +682,18 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
             if (at == end)
                 break;
             const std::string& name = kept.name;
-            if (*at != ';' ||
-                (name != "lt" && name != "gt" && name != "amp" && name != "quot" && name != "apos"))
+            std::uint32_t code = 0;
+            if (*at == ';')
+                code = name == "lt"     ? '<'
+                       : name == "gt"   ? '>'
+                       : name == "amp"  ? '&'
+                       : name == "quot" ? '"'
+                       : name == "apos" ? '\''
+                                        : 0;
+            if (code == 0)
                 return malformed(refusal::why::unknownEntity);
-            endReference();
+            character(code);
+            seen.state = seen.resume;
             ++at;
             break;
         }
@@ -614,10 +712,6 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
             const bool hexadecimal = seen.state == Markup::Hexadecimal;
             const int value = hexadecimal ? hexValue(*at) : *at >= '0' && *at <= '9' ? *at - '0' : -1;
             if (value >= 0) {
-                // The runtime reads at most 7 characters after the '&', the ';' among them, and what follows
-                // as text.
-                if (2 + hexadecimal + seen.digits > 6)
-                    return malformed(refusal::why::longCharacterReference);
                 seen.codePoint =
                     std::min<std::uint32_t>(seen.codePoint * (hexadecimal ? 16 : 10) + value, 0x110000);
                 ++seen.digits;
@@ -628,12 +722,22 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
                 return malformed(refusal::why::badCharacterReference);
             if (!isCharacter(seen.codePoint))
                 return malformed(refusal::why::forbiddenReference);
-            endReference();
+            character(seen.codePoint);
+            seen.state = seen.resume;
             ++at;
             break;
         }
         case Markup::Done:
-            at = end;
+            // What follows the envelope: the attachments that the head announced, or blanks.
+            if (seen.attachments) {
+                out.append(at, static_cast<std::size_t>(end - at));
+                at = end;
+                break;
+            }
+            while (at != end && isBlank(*at))
+                ++at;
+            if (at != end)
+                return Markup::AfterEnvelope;
             break;
         }
     }
@@ -650,8 +754,10 @@ Markup::Refusal readChunked(Markup& seen, const char*& at, const char* const end
     constexpr unsigned maxDigits = 16;
     const auto endLine = [&] {
         seen.chunk = seen.chunkLeft == 0 ? Markup::Gap : Markup::Data;
-        if (seen.chunkLeft == 0)
+        if (seen.chunkLeft == 0) {
+            seen.ended = true;
             at = end;
+        }
     };
     while (at != end) {
         switch (seen.chunk) {
@@ -659,7 +765,7 @@ Markup::Refusal readChunked(Markup& seen, const char*& at, const char* const end
             for (; at != end; ++at) {
                 if (hexValue(*at) >= 0) {
                     seen.chunk = Markup::Digits;
-                    seen.digits = 0;
+                    seen.chunkDigits = 0;
                     seen.chunkLeft = 0;
                     break;
                 }
@@ -669,9 +775,9 @@ Markup::Refusal readChunked(Markup& seen, const char*& at, const char* const end
             const char c = *at++;
             if (c == '\n') {
                 endLine();
-            } else if (hexValue(c) >= 0 && seen.digits < maxDigits) {
+            } else if (hexValue(c) >= 0 && seen.chunkDigits < maxDigits) {
                 seen.chunkLeft = seen.chunkLeft << 4 | static_cast<unsigned>(hexValue(c));
-                ++seen.digits;
+                ++seen.chunkDigits;
             } else {
                 seen.chunk = Markup::Extension;
             }

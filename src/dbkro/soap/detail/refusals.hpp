@@ -11,15 +11,22 @@ inline constexpr char documentType[] =
 /// A processing instruction that XML or the client does not read.
 inline constexpr char instruction[] =
     "r\351ponse refus\351e : elle porte une instruction de traitement que XML ou le client ne lit pas";
-/// An element of more attributes than the runtime may compare.
-inline constexpr char attributes[] =
-    "r\351ponse refus\351e : un de ses \351l\351ments porte trop d'attributs";
-/// More identifiers and references than the runtime may look up.
-inline constexpr char references[] =
-    "r\351ponse refus\351e : elle porte trop d'identifiants et de r\351f\351rences";
-/// More work on attribute names than the response's length allows.
+/// More work on attribute names than the response's length allows: too many, or too long.
 inline constexpr char attributeNames[] =
-    "r\351ponse refus\351e : elle porte plus de noms d'attributs diff\351rents que sa taille ne permet";
+    "r\351ponse refus\351e : ses noms d'attributs diff\351rents sont plus "
+    "nombreux ou plus longs que sa taille ne permet";
+/// A name longer than the runtime keeps, with the most that it may have.
+inline constexpr char longName[] = "r\351ponse refus\351e : un de ses noms d\351passe %zu octets";
+/// A response in an encoding that the runtime reads as bytes, with its name.
+inline constexpr char utf16[] = "r\351ponse refus\351e : elle est \351crite en %s, que le client ne lit pas";
+/// Heads before the envelope longer than the client reads, with the most that they may have.
+inline constexpr char headTooLong[] = "r\351ponse refus\351e : son en-t\352te d\351passe %zu octets";
+/// Anything but blanks after the envelope's element, where the head announced no attachment.
+inline constexpr char afterEnvelope[] =
+    "r\351ponse refus\351e : elle porte autre chose que des blancs apr\350s l'\351l\351ment de l'enveloppe";
+/// Copies by reference that wait for one another in a cycle.
+inline constexpr char copyCycle[] = "r\351ponse refus\351e : ses r\351f\351rences copient des valeurs qui "
+                                    "s'attendent l'une l'autre en cercle";
 /// More work on namespace declarations than its length allows.
 inline constexpr char namespaces[] =
     "r\351ponse refus\351e : elle d\351clare plus d'espaces de noms que sa taille ne permet";
@@ -33,9 +40,6 @@ inline constexpr char malformed[] = "r\351ponse refus\351e : elle n'est pas du X
 /// References that copy more than its length allows.
 inline constexpr char copies[] =
     "r\351ponse refus\351e : ses r\351f\351rences copient plus que sa taille ne permet";
-/// Copies that wait for one another, costing more than its length allows.
-inline constexpr char waitingCopies[] = "r\351ponse refus\351e : ses r\351f\351rences copient des valeurs "
-                                        "qui en attendent d'autres, plus que sa taille ne permet";
 /// A body in a coding that the client does not read, with the field and its value.
 inline constexpr char coding[] =
     "r\351ponse refus\351e : son corps est cod\351 (%s: %s), ce que le client ne lit pas";

@@ -49,50 +49,6 @@ ULONG64 textSize(int type, const void* value)
     }
 }
 
-/// Whether a value that references copy from may itself still be waiting for a copy: then the order of the
-/// copies matters, and only the runtime's own resolution keeps it.
-bool copiesDependOnOneAnother(const std::vector<soap_ilist*>& entries)
-{
-    std::vector<const char*> targets;
-    for (const soap_ilist* entry : entries) {
-        for (void* const* slot = static_cast<void* const*>(entry->copy); slot;
-             slot = static_cast<void* const*>(*slot))
-            targets.push_back(reinterpret_cast<const char*>(slot));
-        for (const soap_flist* forward = entry->flist; forward; forward = forward->next)
-            targets.push_back(static_cast<const char*>(forward->ptr));
-    }
-    std::sort(targets.begin(), targets.end());
-    return std::any_of(entries.begin(), entries.end(), [&](const soap_ilist* entry) {
-        const char* begin = static_cast<const char*>(entry->ptr);
-        const auto first = std::lower_bound(targets.begin(), targets.end(), begin);
-        return begin && first != targets.end() && *first < begin + entry->size;
-    });
-}
-
-/// What the runtime's resolution of copies that depend on one another costs at most: it makes them in passes
-/// over all identifiers, at most one more than the values that wait, and in each pass looks, for each value
-/// that still waits, through all identifiers and the copies that wait for them.
-ULONG64 resolutionWork(const std::vector<soap_ilist*>& entries)
-{
-    ULONG64 waiting = 0;
-    ULONG64 links = 0;
-    for (const soap_ilist* entry : entries) {
-        waiting += entry->copy || entry->flist;
-        for (void* const* slot = static_cast<void* const*>(entry->copy); slot;
-             slot = static_cast<void* const*>(*slot))
-            ++links;
-        for (const soap_flist* forward = entry->flist; forward; forward = forward->next)
-            ++links;
-    }
-    return (waiting + 1) * (entries.size() + waiting * (entries.size() + links));
-}
-
-ULONG64 resolutionBudget(ULONG64 received)
-{
-    constexpr ULONG64 leastResolution = 1 << 22;
-    return workPerByte * received + leastResolution;
-}
-
 /// A value's copies, which the runtime makes after it has set every pointer.
 struct Waiting {
     soap_ilist* entry;
@@ -100,10 +56,67 @@ struct Waiting {
     soap_flist* values; ///< Of level 0, in their order.
 };
 
+/// The order in which the values' copies are made: each value's copies after every copy into it, so that a
+/// copy takes the value whole. Kahn's order over the values that are copied, in time linear in the copies but
+/// for a sort of the values. False when copies wait for one another in a cycle.
+bool orderByDependencies(std::vector<Waiting>& waiting)
+{
+    const std::size_t count = waiting.size();
+    std::vector<std::size_t> byAddress(count);
+    for (std::size_t i = 0; i < count; ++i)
+        byAddress[i] = i;
+    const auto begin = [&](std::size_t i) { return static_cast<const char*>(waiting[i].entry->ptr); };
+    std::sort(byAddress.begin(), byAddress.end(),
+              [&](std::size_t a, std::size_t b) { return begin(a) < begin(b); });
+    // The value whose bytes hold `target`, or count.
+    const auto holder = [&](const void* target) {
+        const auto* at = static_cast<const char*>(target);
+        const auto after =
+            std::upper_bound(byAddress.begin(), byAddress.end(), at,
+                             [&](const char* address, std::size_t i) { return address < begin(i); });
+        if (after == byAddress.begin())
+            return count;
+        const std::size_t i = *(after - 1);
+        return at < begin(i) + waiting[i].entry->size ? i : count;
+    };
+    std::vector<std::size_t> waitsFor(count, 0);
+    std::vector<std::vector<std::size_t>> before(count);
+    const auto depends = [&](std::size_t from, const void* target) {
+        const std::size_t into = holder(target);
+        if (into != count) {
+            before[from].push_back(into);
+            ++waitsFor[into];
+        }
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+        for (void* slot = waiting[i].copy; slot; slot = *static_cast<void**>(slot))
+            depends(i, slot);
+        for (const soap_flist* item = waiting[i].values; item; item = item->next)
+            depends(i, item->ptr);
+    }
+    std::vector<std::size_t> order;
+    order.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+        if (waitsFor[i] == 0)
+            order.push_back(i);
+    for (std::size_t next = 0; next < order.size(); ++next)
+        for (const std::size_t into : before[order[next]])
+            if (--waitsFor[into] == 0)
+                order.push_back(into);
+    if (order.size() != count)
+        return false;
+    std::vector<Waiting> ordered;
+    ordered.reserve(count);
+    for (const std::size_t i : order)
+        ordered.push_back(waiting[i]);
+    waiting.swap(ordered);
+    return true;
+}
+
 /// soap_end_recv. Its resolution of references looks, for each identifier that a copy waits for, through
-/// the whole table for a copy into that identifier's value, which costs the square of their number. When no
-/// copy lands in any value, the copies are made here instead, in the runtime's order, after the runtime has
-/// set every pointer.
+/// the whole table for a copy into that identifier's value, which costs the square of their number. The
+/// copies are made here instead, after the runtime has set every pointer, each value's once the copies into
+/// it are made.
 int endWithReferences(soap* context)
 {
     constexpr std::size_t few = 64;
@@ -116,12 +129,6 @@ int endWithReferences(soap* context)
     // The runtime refuses an identifier that never came before it copies anything.
     if (entries.size() <= few || std::any_of(entries.begin(), entries.end(), neverCame))
         return soap_end_recv(context);
-    if (copiesDependOnOneAnother(entries)) {
-        if (resolutionWork(entries) > resolutionBudget(context->count))
-            return soap_receiver_fault(context, refusal::waitingCopies, nullptr);
-        return soap_end_recv(context);
-    }
-
     std::vector<Waiting> waiting;
     for (soap_ilist* entry : entries) {
         if (!entry->ptr)
@@ -144,7 +151,9 @@ int endWithReferences(soap* context)
             waiting.push_back(values);
     }
     // Sets the pointers, and refuses an identifier that never came.
-    const int error = soap_resolve(context);
+    const int error = orderByDependencies(waiting)
+                          ? soap_resolve(context)
+                          : soap_receiver_fault(context, refusal::copyCycle, nullptr);
     for (const Waiting& values : waiting) {
         soap_ilist* entry = values.entry;
         if (error) {
@@ -187,6 +196,15 @@ ULONG64 unfoldingBudget(ULONG64 received)
 
 int endReceiving(soap* context)
 {
+    // What the scan refused in bytes that the runtime did not ask for, after the envelope.
+    if (markup.context == context && markup.pending != Markup::None) {
+        markup.refused = markup.pending;
+        markup.pending = Markup::None;
+    }
+    if (markup.context == context && markup.refused != Markup::None) {
+        copies = Copies{};
+        return refuseMarkup(context);
+    }
     // The references are resolved at the end of the message.
     const int error = endWithReferences(context);
     const bool refused = copies.context == context && copies.refused;
