@@ -128,6 +128,9 @@ TEST(CraftedResponse, CostlyShapesAreReadOrRefusedAtAnySize)
     const std::map<std::string, std::string> expected = {
         {"unknown elements of attribute names never met before", names},
         {"empty elements within the budgets", ""},
+        {"attribute names of a long common stem", names},
+        {"identifiers that fall into one of the runtime's chains", ""},
+        {"a list in which everything travels by reference", ""},
         {"numbers, each a copy of the next", ""},
         {"numbers, each a copy of the one before", ""},
         // Each of its declarations is an attribute, whose name the runtime compares with those met.

@@ -219,6 +219,11 @@ int hexValue(char c);
 /// Rewrites UTF-8 in place as Latin-1, with "?" for what Latin-1 lacks.
 void toLatin1(char* text);
 
+/// Looks the identifiers of the response that `context` reads up in an index of their own from here on, or
+/// no longer.
+void indexIdentifiers(const soap* context);
+void forgetIdentifiers(const soap* context);
+
 /// Charges `bytes` to the response that `context` is reading; false once they pass its budget.
 bool charge(const soap* context, ULONG64 bytes);
 

@@ -88,6 +88,7 @@ int limitResponse(soap* context, Awaited awaited)
     copies = Copies{context};
     limit = Limit{context, awaited};
     markup = Markup{context, receive, &names};
+    indexIdentifiers(context);
     names = Names{};
     context->frecv = receiveCounted;
     return SOAP_OK;

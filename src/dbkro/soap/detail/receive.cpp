@@ -221,6 +221,7 @@ std::size_t receiveCounted(soap* context, char* bytes, std::size_t size)
         } else if (markup.inBody || (over && context->count == 0)) {
             markup = Markup{context, markup.receive, &names};
             names = Names{};
+            forgetIdentifiers(context);
         }
     }
     if (markup.refused != Markup::None)

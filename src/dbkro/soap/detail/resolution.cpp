@@ -203,10 +203,12 @@ int endReceiving(soap* context)
     }
     if (markup.context == context && markup.refused != Markup::None) {
         copies = Copies{};
+        forgetIdentifiers(context);
         return refuseMarkup(context);
     }
     // The references are resolved at the end of the message.
     const int error = endWithReferences(context);
+    forgetIdentifiers(context);
     const bool refused = copies.context == context && copies.refused;
     copies = Copies{};
     if (markup.context == context)
