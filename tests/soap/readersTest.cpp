@@ -699,9 +699,9 @@ TEST(Readers, TheXmlDeclarationComesFirstAndWellFormed)
         for (const std::size_t slice : {std::string::npos, std::size_t{1}, std::size_t{3}})
             expectUIDExiste(before + rest, slice, fault, before + " by " + std::to_string(slice));
     }
-    // Nor text after the envelope, which is no XML the runtime reads.
+    // Nor text after the envelope, where no attachment was announced.
     expectUIDExiste(envelope(element("UIDExisteResponse", "<UIDExisteResult>1</UIDExisteResult>")) + "x <a",
-                    1, "", "after");
+                    1, dbkro::detail::refusal::afterEnvelope, "after");
 }
 
 TEST(Readers, AnAttachmentIsNoMarkup)

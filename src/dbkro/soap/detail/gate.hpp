@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -147,8 +147,10 @@ struct Markup {
     unsigned attributes = 0;     ///< Of the start tag being read.
     unsigned declarations = 0;   ///< Of namespaces, in it.
     ULONG64 attributeBytes = 0;  ///< Of the names of its attributes, each with one more.
+    std::uint64_t tags = 0;      ///< Start tags read.
     ULONG64 headBytes = 0;       ///< Of what came before the envelope.
     ULONG64 rawPending = 0;      ///< Bytes received that the runtime has not been charged for.
+    ULONG64 bodyBytes = 0;       ///< Received from the envelope on.
     ULONG64 scanned = 0;         ///< Bytes of the envelope.
     ULONG64 inScope = 0;         ///< Namespace declarations.
     ULONG64 nameWork = 0;
@@ -161,9 +163,15 @@ struct Markup {
         name.copy(encoding, length);
         encoding[length] = '\0';
     }
-    /// The limit that the scan passed in bytes that it has not handed over yet.
+    /// The limit that the scan passed in a piece whose bytes before the runtime has not had yet.
     Refusal pending = None;
     Refusal refused = None;
+    std::size_t tagStart = 0; ///< Where the start tag being read begins in the canonical bytes.
+    bool inTag() const
+    {
+        return (state >= StartName && state <= EmptyEnd) ||
+               (resume == Value && state >= Reference && state <= Hexadecimal);
+    }
 };
 extern thread_local Markup markup;
 
@@ -174,17 +182,17 @@ struct Names {
     /// declares.
     std::string open;
     std::vector<std::pair<std::size_t, unsigned>> levels;
-    std::vector<std::string> attributes;           ///< Of the start tag being read.
-    std::unordered_set<std::string> attributesMet; ///< As the runtime keeps them.
-    std::string declaration;                       ///< What the XML declaration holds after "xml".
-    std::string value;   ///< The value of an identifier or a reference, as XML reads it.
-    Canonical canonical; ///< What the runtime reads.
+    std::string attribute; ///< The name of the attribute being read.
+    /// As the runtime keeps them, each with the number of the last start tag that carried it.
+    std::unordered_map<std::string, std::uint64_t, KeyedHash> attributesMet;
+    std::string declaration; ///< What the XML declaration holds after "xml".
+    std::string value;       ///< The value of an identifier or a reference, as XML reads it.
+    Canonical canonical;     ///< What the runtime reads.
 };
 extern thread_local Names names;
 
-/// The bytes that came from the peer and that the runtime has not had yet: from where the scan passed a
-/// limit, while Markup::pending says so, or beyond the line or the byte that the runtime gets before the
-/// envelope.
+/// The bytes that came from the peer and that the runtime has not had yet: beyond the line or the byte that
+/// it gets before the envelope, and from where the envelope begins.
 struct Held {
     char bytes[sizeof(soap::buf)];
     char received[sizeof(soap::buf)]; ///< What the peer sent last, in the envelope.
@@ -209,6 +217,11 @@ Markup::Refusal readChunked(Markup& seen, const char*& at, const char* end);
 
 /// The bytes that arrive, through the scan that reads the envelope as XML and counts the runtime's work.
 std::size_t receiveCounted(soap* context, char* bytes, std::size_t size);
+
+/// Once the runtime has read the envelope: reads the rest of the body as its framing delimits it, which
+/// only blanks may make up when the head announced no attachments. A refusal is left in `markup`; returns
+/// SOAP_EOM where the rest passes the limit of the response's length.
+int readToTheEnd(soap* context);
 
 /// Whether `c` is XML's white space.
 bool isBlank(char c);

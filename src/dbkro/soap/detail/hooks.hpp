@@ -105,6 +105,12 @@ bool readDecimal(const char* text, ULONG64& number);
 /// setting, gives the context a fault that names it and its value, and returns its error code.
 int limitResponse(soap* context, Awaited awaited);
 
+/// Fails the response that `context` reads with the fault `text`, as the client refuses it.
+int refuseResponse(soap* context, const char* text);
+
+/// Whether the response that `context` read last was refused by the client, not by the service's fault.
+bool refusedHere(const soap* context);
+
 /// Gives a call that ran out of memory the fault that says so, which takes no memory itself. Returns
 /// SOAP_EOM.
 int outOfMemory(soap* context);

@@ -166,7 +166,7 @@ int refuseHead(soap* context)
         std::snprintf(text, size, refusal::noBody, context->status);
         break;
     }
-    return soap_receiver_fault(context, text, nullptr);
+    return refuseResponse(context, text);
 }
 
 } // namespace dbkro::detail

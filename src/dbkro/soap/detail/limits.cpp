@@ -16,6 +16,24 @@ thread_local Limit limit;
 
 namespace {
 
+/// The context whose response the client refused last.
+thread_local const soap* refusedContext = nullptr;
+
+} // namespace
+
+int refuseResponse(soap* context, const char* text)
+{
+    refusedContext = context;
+    return soap_receiver_fault(context, text, nullptr);
+}
+
+bool refusedHere(const soap* context)
+{
+    return refusedContext == context && context->error == SOAP_FAULT;
+}
+
+namespace {
+
 /// What each context received through before its first call, which a copy of it lacks. Made as the library
 /// loads, so that a call needs no memory to find them but for a context that it has not seen.
 std::unordered_map<const soap*, decltype(soap::frecv)> receivers;
@@ -61,6 +79,8 @@ bool maxResponseLength(Awaited awaited, ULONG64& length)
 
 int limitResponse(soap* context, Awaited awaited)
 {
+    if (refusedContext == context)
+        refusedContext = nullptr;
     copies = Copies{};
     limit = Limit{};
     ULONG64 length = 0;
@@ -134,7 +154,7 @@ int refuseMarkup(soap* context)
     if (copies.context == context && copies.tooMany) {
         // The fault is no object of the response.
         copies = Copies{};
-        return soap_receiver_fault(context, refusal::objects, nullptr);
+        return refuseResponse(context, refusal::objects);
     }
     if (markup.context != context || markup.refused == Markup::None)
         return SOAP_OK;
@@ -159,15 +179,15 @@ int refuseMarkup(soap* context)
         std::snprintf(text, size, refusal::malformed, markup.why);
         break;
     case Markup::DocumentType:
-        return soap_receiver_fault(context, refusal::documentType, nullptr);
+        return refuseResponse(context, refusal::documentType);
     case Markup::Instructions:
-        return soap_receiver_fault(context, refusal::instruction, nullptr);
+        return refuseResponse(context, refusal::instruction);
     case Markup::AttributeNames:
-        return soap_receiver_fault(context, refusal::attributeNames, nullptr);
+        return refuseResponse(context, refusal::attributeNames);
     case Markup::Namespaces:
-        return soap_receiver_fault(context, refusal::namespaces, nullptr);
+        return refuseResponse(context, refusal::namespaces);
     case Markup::Records:
-        return soap_receiver_fault(context, refusal::dimeRecords, nullptr);
+        return refuseResponse(context, refusal::dimeRecords);
     case Markup::LongName:
         std::snprintf(text, size, refusal::longName, maxName);
         break;
@@ -178,9 +198,9 @@ int refuseMarkup(soap* context)
         std::snprintf(text, size, refusal::headTooLong, maxHead);
         break;
     case Markup::AfterEnvelope:
-        return soap_receiver_fault(context, refusal::afterEnvelope, nullptr);
+        return refuseResponse(context, refusal::afterEnvelope);
     }
-    return soap_receiver_fault(context, text, nullptr);
+    return refuseResponse(context, text);
 }
 
 } // namespace dbkro::detail

@@ -97,7 +97,7 @@ int refuseType(soap* context)
     // end tag that the refusal left unread.
     std::snprintf(context->msgbuf, sizeof context->msgbuf, refusal::announcedType, refused.name);
     // The context's own buffer needs no memory.
-    return soap_receiver_fault(context, context->msgbuf, nullptr);
+    return refuseResponse(context, context->msgbuf);
 }
 
 } // namespace dbkro::detail

@@ -1,7 +1,7 @@
 // How a response's bytes reach the runtime. The heads before the envelope go to it as they came, a line at a
 // time, so that it has read all that it got when it asks for more. From the envelope on, it gets the
-// canonical form that the scan writes of each piece received (canonical.hpp), and nothing of what follows a
-// refusal.
+// canonical form that the scan writes of each piece received (canonical.hpp), and nothing of a piece that
+// the scan refuses.
 //
 // The runtime counts what it gets: its count of the bytes of a response, for their limit, and in a chunked
 // body or a DIME record how many more it awaits. Each hand-over sets them so that they count the bytes that
@@ -172,6 +172,7 @@ std::size_t receiveEnvelope(soap* context, Markup& seen, char* bytes, std::size_
             at = held.received;
         }
         seen.rawPending += count;
+        seen.bodyBytes += count;
         if (count == 0) {
             seen.ended = true;
             if (seen.scanned != 0 && seen.state != Markup::Done) {
@@ -185,7 +186,11 @@ std::size_t receiveEnvelope(soap* context, Markup& seen, char* bytes, std::size_
         seen.attachments = seen.attachments || (context->mode & (SOAP_ENC_MIME | SOAP_ENC_DIME)) != 0 ||
                            context->dime.size != 0;
         const Markup::Refusal refusal = scan(seen, at, end);
+        // The runtime gets what came before, but nothing of a start tag that the scan refused within, whose
+        // attributes it would compare.
         if (refusal != Markup::None) {
+            if (seen.inTag())
+                canonical.out.resize(std::min(canonical.out.size(), seen.tagStart));
             if (canonical.out.empty()) {
                 seen.refused = refusal;
                 return 0;
@@ -209,6 +214,40 @@ std::size_t receiveEnvelope(soap* context, Markup& seen, char* bytes, std::size_
 }
 
 } // namespace
+
+int readToTheEnd(soap* context)
+{
+    Markup& seen = markup;
+    if (seen.context != context || seen.phase != Markup::Envelope || seen.state != Markup::Done ||
+        seen.attachments || seen.ended || seen.refused != Markup::None || seen.pending != Markup::None)
+        return SOAP_OK;
+    // What the framing says is left: all of a chunked body, the rest of the length that the head gave, or
+    // what comes until the peer closes.
+    const ULONG64 length = context->length;
+    for (;;) {
+        std::size_t wanted = sizeof held.received;
+        if (!seen.chunked && length != 0) {
+            if (seen.bodyBytes >= length)
+                break;
+            wanted = static_cast<std::size_t>(std::min<ULONG64>(wanted, length - seen.bodyBytes));
+        }
+        const std::size_t count = seen.receive(context, held.received, wanted);
+        if (count == 0)
+            break;
+        seen.bodyBytes += count;
+        context->count += count;
+        if (context->recv_maxlength && context->count > context->recv_maxlength)
+            return context->error = SOAP_EOM;
+        const char* at = held.received;
+        if (const Markup::Refusal refusal = scan(seen, at, at + count); refusal != Markup::None) {
+            seen.refused = refusal;
+            return SOAP_OK;
+        }
+        if (seen.ended)
+            break;
+    }
+    return SOAP_OK;
+}
 
 std::size_t receiveCounted(soap* context, char* bytes, std::size_t size)
 {

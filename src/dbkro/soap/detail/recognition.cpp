@@ -1,29 +1,34 @@
-// What a message may cost and what it may not lose: the limit on a response's length, the budget of the
-// copies that references make, texts beyond Latin-1, stray text and requests that contain themselves.
+// The recognition of a response's envelope, and what a message may cost.
 //
-// Before the runtime reads a byte of a response's envelope, a scan reads it as XML 1.0 does, and a response
-// that is not well-formed XML is refused there: the runtime reads what is not XML by rules of its own, which
-// no count could follow. A response may carry neither a document type declaration nor an instruction that
-// holds a '<' or a '>', which the runtime would read otherwise. Model texts are bytes, Latin-1 or UTF-8 as
-// they came: the scan refuses the control characters that XML refuses, takes every byte above 127 as a
-// character, and in a name as a letter.
+// Before the runtime reads a byte of a response's envelope, a scan reads it as XML 1.0 does, refuses it
+// unless it is well-formed, and writes its canonical form (canonical.hpp), which is all that the runtime
+// reads: what is not XML, or what the runtime would read by rules of its own, never reaches it. A response
+// may carry no document type declaration. Model texts are bytes, Latin-1 or UTF-8 as they came: the scan
+// refuses the control characters that XML refuses, takes every byte above 127 as a character, and in a name
+// as a letter. A response in UTF-16, which the runtime would read as bytes, is refused with its encoding.
 //
-// Where the runtime's work grows faster than the bytes that feed it, the scan counts that work ahead of it,
-// and refuses the response once the work passes its budget, before the runtime does it:
-// - the runtime keeps each attribute name that it meets in one list for the whole message, and walks that
-//   list twice for each start tag and once for each of its attributes: each tag costs the names met so far
-//   times its attributes and 2. The budget is 16 per byte received and 65,536;
+// Where the runtime's work grows faster than the bytes that feed it, it is either done by linear code of the
+// client's, or counted as the scan meets it, and the response refused once the work passes its budget,
+// before the runtime does it:
+// - the runtime keeps each attribute name that it meets in one list for the whole message, walks that list
+//   twice for each start tag, and compares each attribute's name with the names of the list, byte by byte:
+//   each tag costs the names met so far times the bytes of its attributes' names, each with one more, and 2.
+//   The budget is 16 per byte received and 65,536. A name may have at most 1,000 bytes (maxName), as the
+//   runtime keeps no more of a tag;
 // - it looks a prefix up through the namespace declarations in scope, from the latest, about twice for each
 //   start tag and twice for each of its attributes: each tag costs the declarations in scope times twice its
 //   attributes and 2. The budget is 16 per byte received and 65,536;
-// - an element may carry 64 attributes, whose names the runtime compares with one another;
-// - a response may hold 32,768 identifiers and references, which the runtime keeps in a table of 1,999
-//   chains;
+// - it looks identifiers and references up in a table of 1,999 chains under a fixed hash: the canonical
+//   writing renames them, and while a response is read the look-ups go through an index of the client's
+//   (identifiers.cpp), in constant time each;
+// - it resolves copies whose values wait for other copies in passes over all of them: the client makes the
+//   copies itself once the envelope has been read, each value's after the copies into it, in time linear in
+//   identifiers and copies but for a sort of the values (resolution.cpp); copies that wait for one another
+//   in a cycle are refused;
 // - references copy at most 4 bytes per byte received and a megabyte (unfoldingBudget);
-// - the runtime resolves copies whose values wait for other copies in passes over all identifiers, each
-//   looking through all copies for each value: the passes cost at most the square of the values that wait
-//   times all identifiers and copies, which may be 16 per byte received and 4 million;
-// - the objects of a response take at most 4 bytes per byte received and a megabyte (mayAllocate).
+// - the objects of a response take at most 4 bytes per byte received and a megabyte (mayAllocate);
+// - the heads before the envelope may have 65,536 bytes in all (maxHead), which the runtime gets a line at a
+//   time, each copied once.
 
 #include <dbkro/soap/detail/gate.hpp>
 #include <dbkro/soap/detail/refusals.hpp>
@@ -254,14 +259,22 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
     };
     const auto endAttributeName = [&]() -> Markup::Refusal {
         const std::string& name = kept.name;
-        if (std::find(kept.attributes.begin(), kept.attributes.end(), name) != kept.attributes.end())
+        // Each name met keeps the number of the last tag that carried it.
+        const auto [met, added] = kept.attributesMet.try_emplace(name, seen.tags);
+        if (!added && met->second == seen.tags)
             return malformed(refusal::why::repeatedAttribute);
+        met->second = seen.tags;
         if (name.compare(0, 5, "xmlns") == 0 && (name.size() == 5 || name[5] == ':'))
             ++seen.declarations;
         seen.identifier = namesReference(name);
         seen.attributeBytes += name.size() + 1;
-        kept.attributesMet.insert(name);
-        kept.attributes.push_back(name);
+        // What the tag costs already: the budgets hold before the tag ends.
+        if (seen.nameWork + kept.attributesMet.size() * seen.attributeBytes > workBudget(received()))
+            return Markup::AttributeNames;
+        if (seen.namespaceWork + (seen.inScope + seen.declarations) * 2 * ULONG64{seen.attributes} >
+            workBudget(received()))
+            return Markup::Namespaces;
+        kept.attribute = name;
         out += ' ';
         out += name;
         out += '=';
@@ -272,7 +285,7 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
     const auto endValue = [&] {
         if (seen.identifier) {
             const std::string& value = kept.value;
-            const std::string& name = kept.attributes.back();
+            const std::string& name = kept.attribute;
             const bool href = name.size() >= 4 && name.compare(name.size() - 4, 4, "href") == 0 &&
                               (name.size() == 4 || name[name.size() - 5] == ':');
             if (value.empty() || (href && value[0] != '#')) {
@@ -400,6 +413,7 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
                 ++at;
             } else if (classOf(*at) == NameStart) {
                 seen.state = Markup::StartName;
+                seen.tagStart = out.size();
             } else if (*at == 0 && first) {
                 // "<" in UTF-16LE, without a byte order mark.
                 seen.setEncoding("UTF-16LE");
@@ -543,7 +557,7 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
             kept.levels.emplace_back(kept.name.size(), 0);
             out += '<';
             out += kept.name;
-            kept.attributes.clear();
+            ++seen.tags;
             seen.attributes = 0;
             seen.attributeBytes = 0;
             seen.declarations = 0;
@@ -745,10 +759,10 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
     return Markup::None;
 }
 
-/// Scans from `at` to `end` of a chunked body, which the runtime read in one piece: the markup of its chunks'
-/// data, past their framing. The runtime reads a chunk's size from the first hexadecimal digit, past anything
-/// else, takes at most 16 digits, and ends the line at its next line feed, past an extension. After a size
-/// of 0 it drops the rest of the piece, and would read what follows as chunks again.
+/// Scans from `at` to `end` of a chunked body: the markup of its chunks' data, past their framing, whose
+/// state is its own. A chunk's size is read as the runtime read it, from the first hexadecimal digit, past
+/// anything else, at most 16 digits, the line ending at its next line feed, past an extension. A size of 0
+/// ends the body.
 Markup::Refusal readChunked(Markup& seen, const char*& at, const char* const end)
 {
     constexpr unsigned maxDigits = 16;

@@ -151,9 +151,8 @@ int endWithReferences(soap* context)
             waiting.push_back(values);
     }
     // Sets the pointers, and refuses an identifier that never came.
-    const int error = orderByDependencies(waiting)
-                          ? soap_resolve(context)
-                          : soap_receiver_fault(context, refusal::copyCycle, nullptr);
+    const int error =
+        orderByDependencies(waiting) ? soap_resolve(context) : refuseResponse(context, refusal::copyCycle);
     for (const Waiting& values : waiting) {
         soap_ilist* entry = values.entry;
         if (error) {
@@ -197,6 +196,11 @@ ULONG64 unfoldingBudget(ULONG64 received)
 int endReceiving(soap* context)
 {
     // What the scan refused in bytes that the runtime did not ask for, after the envelope.
+    if (readToTheEnd(context) != SOAP_OK) {
+        copies = Copies{};
+        forgetIdentifiers(context);
+        return context->error;
+    }
     if (markup.context == context && markup.pending != Markup::None) {
         markup.refused = markup.pending;
         markup.pending = Markup::None;
@@ -216,7 +220,7 @@ int endReceiving(soap* context)
     if (error)
         return error;
     if (refused)
-        return soap_receiver_fault(context, refusal::copies, nullptr);
+        return refuseResponse(context, refusal::copies);
     return SOAP_OK;
 }
 
