@@ -3,17 +3,15 @@
 // The canonical form of a response's envelope: what the runtime reads, written by the scan from what it
 // recognised, so that no rule by which the runtime reads differently from XML can be reached.
 //
-// - Start tags are "<name", each attribute as ` name="value"` or ` name='value'` with the quote it came
-//   with, and ">" or "/>"; end tags are "</name>". No blank stands within a tag but one before each
-//   attribute.
-// - Text is as it came, and so are attribute values, but for their references. A section of text becomes
-//   text, its '<', '&' and '>' written as "&lt;", "&amp;" and "&gt;".
+// - Tags are as they came, names of at most 1,000 bytes, the blanks within them and the quote of each
+//   value; so are text and attribute values but for their references, and the blanks outside the envelope's
+//   element. Most bytes of an honest response are thus written as they came, and handed on as they are.
+// - A section of text becomes text, its '<', '&' and '>' written as "&lt;", "&amp;" and "&gt;".
 // - The references are those that the runtime reads exactly as XML does: "&lt;", "&gt;", "&amp;", "&quot;",
 //   and "&#39;" for '\''. A character reference to any other character below 128 becomes that character, or
 //   "&#9;", "&#10;" and "&#13;" for the blanks; one beyond becomes the character's bytes in UTF-8, so that it
 //   reads as the same character sent raw does.
-// - Comments, processing instructions and the XML declaration are left out, and so are the blanks outside
-//   the envelope's element.
+// - Comments, processing instructions, the XML declaration and a byte order mark are left out.
 // - Identifiers are renamed, each to "_" and its number in order of appearance, and the references that
 //   name them with them: the runtime keeps identifiers in a table of a fixed hash, so that what the service
 //   chose would otherwise decide what a look-up costs.

@@ -142,6 +142,9 @@ struct Markup {
     bool declaration = false;    ///< Whether the instruction being read is the XML declaration.
     bool spaced = false;         ///< Whether blanks came since the last attribute's value.
     bool rootSeen = false;       ///< Whether the name of the envelope's element has been read.
+    bool dropping = false;       ///< Whether the markup being read does not reach the runtime as it came.
+    bool lessHeld = false;       ///< Whether the '<' being read came at the end of the bytes before.
+    bool splitReference = false; ///< Whether the reference being read began in the bytes before.
     bool identifier = false;     ///< Whether the value being read is an identifier's or a reference's.
     bool attachments = false;    ///< Whether the head announced attachments after the envelope.
     unsigned attributes = 0;     ///< Of the start tag being read.
@@ -166,12 +169,8 @@ struct Markup {
     /// The limit that the scan passed in a piece whose bytes before the runtime has not had yet.
     Refusal pending = None;
     Refusal refused = None;
-    std::size_t tagStart = 0; ///< Where the start tag being read begins in the canonical bytes.
-    bool inTag() const
-    {
-        return (state >= StartName && state <= EmptyEnd) ||
-               (resume == Value && state >= Reference && state <= Hexadecimal);
-    }
+    /// Where the markup last begun in the bytes at hand, a tag or a reference, begins in the canonical ones.
+    std::size_t tagStart = 0;
 };
 extern thread_local Markup markup;
 
@@ -187,6 +186,7 @@ struct Names {
     std::unordered_map<std::string, std::uint64_t, KeyedHash> attributesMet;
     std::string declaration; ///< What the XML declaration holds after "xml".
     std::string value;       ///< The value of an identifier or a reference, as XML reads it.
+    std::string reference;   ///< The canonical form of a reference.
     Canonical canonical;     ///< What the runtime reads.
 };
 extern thread_local Names names;
@@ -209,7 +209,7 @@ struct Limit {
 
 /// Scans the markup from `at` to `end` as XML 1.0 reads it, and writes its canonical form. Stops where the
 /// response is not well-formed or passes a limit, and says which.
-Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* end);
+Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* end, const char*& copied);
 
 /// Scans from `at` to `end` of a chunked body: the markup of its chunks' data, past their framing, which it
 /// reads apart from the markup.

@@ -43,11 +43,17 @@ Markup::Refusal beginEnvelope(const soap* context, Markup& seen)
     return Markup::None;
 }
 
-/// The markup of `at` to `end`, which may not throw.
-Markup::Refusal scan(Markup& seen, const char*& at, const char* const end)
+/// The markup of `at` to `end`, which may not throw. The canonical bytes are what these bytes are from
+/// `copied` on, after those that it wrote.
+Markup::Refusal scan(Markup& seen, const char*& at, const char* const end, const char*& copied)
 {
     try {
-        return seen.chunked ? readChunked(seen, at, end) : readMarkup(seen, at, end);
+        if (seen.chunked) {
+            const Markup::Refusal refusal = readChunked(seen, at, end);
+            copied = at;
+            return refusal;
+        }
+        return readMarkup(seen, at, end, copied);
     } catch (const std::bad_alloc&) {
         return Markup::Memory;
     }
@@ -162,14 +168,17 @@ std::size_t receiveEnvelope(soap* context, Markup& seen, char* bytes, std::size_
             return endChunks(context, seen, bytes, framing);
         const char* at = nullptr;
         std::size_t count = 0;
+        // Straight into the runtime's buffer where its canonical form may be the bytes as they came.
+        const bool inPlace = !seen.holding && !seen.chunked;
         if (seen.holding) {
             at = held.bytes + held.begin;
             count = held.end - held.begin;
             held.begin = held.end;
             seen.holding = false;
         } else {
-            count = seen.receive(context, held.received, sizeof held.received);
-            at = held.received;
+            char* const into = inPlace ? bytes : held.received;
+            count = seen.receive(context, into, inPlace ? size : sizeof held.received);
+            at = into;
         }
         seen.rawPending += count;
         seen.bodyBytes += count;
@@ -181,16 +190,34 @@ std::size_t receiveEnvelope(soap* context, Markup& seen, char* bytes, std::size_
             }
             return 0;
         }
+        const char* const begin = at;
         const char* const end = at + count;
         // The runtime no longer says that it reads a DIME message once it has read its first record's head.
         seen.attachments = seen.attachments || (context->mode & (SOAP_ENC_MIME | SOAP_ENC_DIME)) != 0 ||
                            context->dime.size != 0;
-        const Markup::Refusal refusal = scan(seen, at, end);
-        // The runtime gets what came before, but nothing of a start tag that the scan refused within, whose
-        // attributes it would compare.
+        const char* copied = begin;
+        seen.tagStart = 0;
+        const Markup::Refusal refusal = scan(seen, at, end, copied);
+        if (refusal == Markup::None && canonical.out.empty() && copied == begin) {
+            // Nearly every piece of an honest response.
+            if (inPlace) {
+                charge(context, seen, count);
+                return count;
+            }
+            canonical.out.assign(begin, count);
+            continue;
+        }
+        try {
+            canonical.out.append(copied, static_cast<std::size_t>(at - copied));
+        } catch (const std::bad_alloc&) {
+            canonical.out.clear();
+            seen.refused = Markup::Memory;
+            return 0;
+        }
+        // The runtime gets what came before, but nothing of the markup that the scan refused within: of a
+        // start tag, it would compare the attributes.
         if (refusal != Markup::None) {
-            if (seen.inTag())
-                canonical.out.resize(std::min(canonical.out.size(), seen.tagStart));
+            canonical.out.resize(std::min(canonical.out.size(), seen.tagStart));
             if (canonical.out.empty()) {
                 seen.refused = refusal;
                 return 0;
@@ -239,7 +266,8 @@ int readToTheEnd(soap* context)
         if (context->recv_maxlength && context->count > context->recv_maxlength)
             return context->error = SOAP_EOM;
         const char* at = held.received;
-        if (const Markup::Refusal refusal = scan(seen, at, at + count); refusal != Markup::None) {
+        const char* copied = at;
+        if (const Markup::Refusal refusal = scan(seen, at, at + count, copied); refusal != Markup::None) {
             seen.refused = refusal;
             return SOAP_OK;
         }

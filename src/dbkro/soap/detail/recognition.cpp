@@ -213,13 +213,29 @@ bool isBlank(char c)
     return classOf(c) == Blank;
 }
 
-/// Scans the markup from `at` to `end` as XML 1.0 reads it, and writes its canonical form. Stops where the
-/// response is not well-formed or passes a limit, and says which.
-Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
+/// Scans the markup from `at` to `end` as XML 1.0 reads it, and writes its canonical form. Where the
+/// canonical form is the bytes as they came, from `copied` on, nothing is written: only where it differs, the
+/// bytes before are appended to the canonical bytes, then what stands in place of the bytes that differ, and
+/// `copied` moves past these.
+Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end, const char*& copied)
 {
     Names& kept = *seen.names;
     std::string& out = kept.canonical.out;
     const char* const from = at;
+    // Where the markup being read began, when it began in these bytes: its '<' or its '&'.
+    const char* markStart = from;
+    // The bytes as they came up to `to`, and none from there to `past`.
+    const auto flush = [&](const char* to, const char* past) {
+        out.append(copied, static_cast<std::size_t>(to - copied));
+        copied = past;
+    };
+    // Where the bytes given up to here stand in the canonical ones.
+    const auto position = [&](const char* to) { return out.size() + static_cast<std::size_t>(to - copied); };
+    // Ends a piece of markup that the runtime does not get as it came: `at` is past it.
+    const auto endDropped = [&] {
+        copied = at;
+        seen.dropping = false;
+    };
     const ULONG64 before = seen.scanned;
     const auto received = [&] { return before + static_cast<ULONG64>(at - from); };
     const auto malformed = [&](const char* why) {
@@ -275,15 +291,15 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
             workBudget(received()))
             return Markup::Namespaces;
         kept.attribute = name;
-        out += ' ';
-        out += name;
-        out += '=';
         return Markup::None;
     };
     // An identifier gets its new name, and so does a reference to one: a SOAP-ENC:ref names it as it is, an
     // href after a '#'. An href without it names an attachment.
     const auto endValue = [&] {
         if (seen.identifier) {
+            // The value as it came is dropped from its opening quote on, and the closing quote kept.
+            copied = at;
+            seen.dropping = false;
             const std::string& value = kept.value;
             const std::string& name = kept.attribute;
             const bool href = name.size() >= 4 && name.compare(name.size() - 4, 4, "href") == 0 &&
@@ -299,15 +315,24 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
             kept.value.clear();
             seen.identifier = false;
         }
-        out += seen.quote;
     };
-    // A character, in text or in a value.
+    // A reference to a character, whose ';' is at `at`: in an identifier's value, that character; elsewhere
+    // its canonical form, which takes the place of the reference as it came when the two differ, or when
+    // the reference began before these bytes.
     const auto character = [&](std::uint32_t code) {
         if (seen.resume == Markup::Value && seen.identifier) {
             appendUtf8(kept.value, code);
-        } else {
-            writeCharacter(out, code, seen.resume == Markup::Value ? seen.quote : 0);
+            return;
         }
+        std::string& canonical = kept.reference;
+        canonical.clear();
+        writeCharacter(canonical, code, seen.resume == Markup::Value ? seen.quote : 0);
+        const std::string_view spelled(markStart, static_cast<std::size_t>(at + 1 - markStart));
+        if (!seen.splitReference && spelled == canonical)
+            return;
+        flush(markStart, at + 1);
+        out += canonical;
+        seen.splitReference = false;
     };
     while (at != end) {
         switch (seen.state) {
@@ -316,6 +341,8 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
             if (lead == 0xEF) {
                 seen.state = Markup::ByteOrderMark;
                 seen.matched = 1;
+                seen.dropping = true;
+                flush(at, at);
                 ++at;
             } else if (lead == 0xFE || lead == 0xFF || lead == 0) {
                 seen.state = Markup::Utf16;
@@ -342,8 +369,10 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
             if (static_cast<unsigned char>(*at) != (seen.matched == 1 ? 0xBB : 0xBF))
                 return malformed(refusal::why::forbiddenCharacter);
             ++at;
-            if (++seen.matched == 3)
+            if (++seen.matched == 3) {
                 seen.state = Markup::Text;
+                endDropped();
+            }
             break;
         case Markup::Text:
             if (kept.levels.empty()) {
@@ -355,6 +384,8 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
                 if (*at != '<')
                     return malformed(refusal::why::textOutside);
                 seen.state = Markup::Open;
+                markStart = at;
+                seen.tagStart = position(at);
                 ++at;
                 break;
             }
@@ -363,7 +394,6 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
                 const char* const run = at;
                 while (at != end && !textStops[static_cast<unsigned char>(*at)])
                     ++at;
-                out.append(run, static_cast<std::size_t>(at - run));
                 if (at != run)
                     brackets = 0;
                 seen.brackets = brackets;
@@ -372,7 +402,6 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
                 const ByteClass type = classOf(*at);
                 if (type == Bracket) {
                     brackets = std::min(brackets + 1, 2u);
-                    out += ']';
                     continue;
                 }
                 if (type != Greater)
@@ -380,11 +409,12 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
                 if (brackets == 2)
                     return malformed(refusal::why::sectionEndInText);
                 brackets = 0;
-                out += '>';
             }
             if (at == end)
                 break;
             seen.brackets = 0;
+            markStart = at;
+            seen.tagStart = position(at);
             if (*at == '<') {
                 seen.state = Markup::Open;
             } else if (*at == '&') {
@@ -399,6 +429,15 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
             const bool first = seen.first;
             seen.first = false;
             kept.name.clear();
+            // A tag gets the '<' that was held back at the end of the bytes before; anything else drops it.
+            const bool tag = *at == '/' || classOf(*at) == NameStart;
+            if (seen.lessHeld && tag) {
+                flush(at, at);
+                out += '<';
+                markStart = at;
+                seen.tagStart = out.size() - 1;
+            }
+            seen.lessHeld = false;
             if (*at == '/') {
                 if (kept.levels.empty())
                     return malformed(refusal::why::unmatchedEndTag);
@@ -406,14 +445,17 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
                 ++at;
             } else if (*at == '!') {
                 seen.state = Markup::Bang;
+                flush(markStart, markStart);
+                seen.dropping = true;
                 ++at;
             } else if (*at == '?') {
                 seen.state = Markup::Target;
+                flush(markStart, markStart);
+                seen.dropping = true;
                 seen.declaration = first;
                 ++at;
             } else if (classOf(*at) == NameStart) {
                 seen.state = Markup::StartName;
-                seen.tagStart = out.size();
             } else if (*at == 0 && first) {
                 // "<" in UTF-16LE, without a byte order mark.
                 seen.setEncoding("UTF-16LE");
@@ -463,6 +505,7 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
                 return malformed(refusal::why::doubleDashInComment);
             seen.state = Markup::Text;
             ++at;
+            endDropped();
             break;
         case Markup::SectionOpen:
             if (*at != "CDATA["[seen.matched])
@@ -490,6 +533,7 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
                     seen.state = Markup::Text;
                     seen.brackets = 0;
                     ++at;
+                    endDropped();
                     break;
                 }
                 out.append(seen.brackets, ']');
@@ -533,6 +577,7 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
                         return Markup::Utf16Text;
                     }
                     seen.state = Markup::Text;
+                    endDropped();
                     break;
                 }
                 if (type == Forbidden)
@@ -555,8 +600,6 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
             seen.rootSeen = true;
             kept.open += kept.name;
             kept.levels.emplace_back(kept.name.size(), 0);
-            out += '<';
-            out += kept.name;
             ++seen.tags;
             seen.attributes = 0;
             seen.attributeBytes = 0;
@@ -574,7 +617,6 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
             case Greater:
                 if (const Markup::Refusal refusal = endStartTag(); refusal != Markup::None)
                     return refusal;
-                out += '>';
                 seen.state = Markup::Text;
                 ++at;
                 break;
@@ -611,8 +653,12 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
         case Markup::ValueOpen:
             if (classOf(*at) == Quote) {
                 seen.quote = *at;
-                out += *at;
                 seen.state = Markup::Value;
+                // An identifier's value as it came is dropped, for its new name.
+                if (seen.identifier) {
+                    flush(at + 1, at + 1);
+                    seen.dropping = true;
+                }
             } else if (!isBlank(*at)) {
                 return malformed(refusal::why::unquotedValue);
             }
@@ -622,7 +668,8 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
             const char* const run = at;
             while (at != end && !valueStops[static_cast<unsigned char>(*at)])
                 ++at;
-            (seen.identifier ? kept.value : out).append(run, static_cast<std::size_t>(at - run));
+            if (seen.identifier)
+                kept.value.append(run, static_cast<std::size_t>(at - run));
             if (at == end)
                 break;
             if (*at == seen.quote) {
@@ -630,10 +677,13 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
                 seen.state = Markup::Tag;
                 seen.spaced = false;
             } else if (classOf(*at) == Quote) {
-                (seen.identifier ? kept.value : out) += *at;
+                if (seen.identifier)
+                    kept.value += *at;
             } else if (*at == '&') {
                 seen.state = Markup::Reference;
                 seen.resume = Markup::Value;
+                markStart = at;
+                seen.tagStart = position(at);
             } else if (*at == '<') {
                 return malformed(refusal::why::lessInValue);
             } else {
@@ -647,7 +697,6 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
                 return malformed(refusal::why::badEmptyTag);
             if (const Markup::Refusal refusal = endStartTag(); refusal != Markup::None)
                 return refusal;
-            out += "/>";
             endElement();
             ++at;
             break;
@@ -665,9 +714,6 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
         }
         case Markup::EndBlanks:
             if (*at == '>') {
-                out += "</";
-                out.append(kept.open, kept.open.size() - kept.levels.back().first, kept.levels.back().first);
-                out += '>';
                 endElement();
                 ++at;
             } else if (isBlank(*at)) {
@@ -744,7 +790,6 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
         case Markup::Done:
             // What follows the envelope: the attachments that the head announced, or blanks.
             if (seen.attachments) {
-                out.append(at, static_cast<std::size_t>(end - at));
                 at = end;
                 break;
             }
@@ -756,6 +801,17 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end)
         }
     }
     seen.scanned = received();
+    // What these bytes end within: a '<' that may still begin a comment is held back, a reference is
+    // written once it has ended, and markup dropped is dropped.
+    if (seen.dropping) {
+        copied = end;
+    } else if (seen.state == Markup::Open && !seen.lessHeld) {
+        flush(markStart, end);
+        seen.lessHeld = true;
+    } else if (seen.state >= Markup::Reference && seen.state <= Markup::Hexadecimal && !seen.identifier) {
+        flush(seen.splitReference ? from : markStart, end);
+        seen.splitReference = true;
+    }
     return Markup::None;
 }
 
@@ -810,7 +866,11 @@ Markup::Refusal readChunked(Markup& seen, const char*& at, const char* const end
             const auto available = static_cast<std::uint64_t>(end - at);
             const char* const dataEnd = available > seen.chunkLeft ? at + seen.chunkLeft : end;
             const char* const from = at;
-            const Markup::Refusal refusal = readMarkup(seen, at, dataEnd);
+            const char* copied = at;
+            const Markup::Refusal refusal = readMarkup(seen, at, dataEnd, copied);
+            // The framing is never the runtime's: each chunk's data is written apart.
+            if (copied < at)
+                seen.names->canonical.out.append(copied, static_cast<std::size_t>(at - copied));
             seen.chunkLeft -= static_cast<std::uint64_t>(at - from);
             if (refusal != Markup::None)
                 return refusal;
