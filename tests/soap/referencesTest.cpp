@@ -1,12 +1,15 @@
 // Responses in which values travel by reference: each reads as its plain spelling does, whatever the order
 // of identifiers and references, and at any size at about the cost of its bytes.
+#include <dbkro/soap/detail/gate.hpp>
 #include <dbkro/soap/detail/refusals.hpp>
 #include <soap/envelopes.hpp>
 #include <support/CraftedResponses.hpp>
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -55,6 +58,25 @@ TEST(References, AListInWhichEverythingTravelsByReferenceReadsAtAnySize)
             << body.size() << ' ' << *soap_faultstring(&context);
         EXPECT_EQ(response.GetAllPatientsResult->items.size(), static_cast<std::size_t>(count));
     }
+}
+
+TEST(References, AResponsesIdentifiersAreLookedUpInAnIndexOfTheirOwn)
+{
+    MemoryContext context;
+    soap_begin(&context);
+    dbkro::detail::indexIdentifiers(&context);
+    soap_ilist* const entry = soap_enter(&context, "_1", SOAP_TYPE_int, sizeof(int));
+    ASSERT_NE(entry, nullptr);
+    // Out of the runtime's chains for a while: only the index finds it.
+    std::vector<soap_ilist*> chains(std::begin(context.iht), std::end(context.iht));
+    std::fill(std::begin(context.iht), std::end(context.iht), nullptr);
+    EXPECT_EQ(soap_lookup(&context, "_1"), entry);
+    EXPECT_EQ(soap_lookup(&context, "_2"), nullptr);
+    dbkro::detail::forgetIdentifiers(&context);
+    EXPECT_EQ(soap_lookup(&context, "_1"), nullptr);
+    std::copy(chains.begin(), chains.end(), std::begin(context.iht));
+    EXPECT_EQ(soap_lookup(&context, "_1"), entry);
+    soap_end(&context);
 }
 
 } // namespace

@@ -144,7 +144,6 @@ struct Markup {
     bool rootSeen = false;       ///< Whether the name of the envelope's element has been read.
     bool dropping = false;       ///< Whether the markup being read does not reach the runtime as it came.
     bool lessHeld = false;       ///< Whether the '<' being read came at the end of the bytes before.
-    bool splitReference = false; ///< Whether the reference being read began in the bytes before.
     bool identifier = false;     ///< Whether the value being read is an identifier's or a reference's.
     bool attachments = false;    ///< Whether the head announced attachments after the envelope.
     unsigned attributes = 0;     ///< Of the start tag being read.

@@ -284,12 +284,6 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end,
             ++seen.declarations;
         seen.identifier = namesReference(name);
         seen.attributeBytes += name.size() + 1;
-        // What the tag costs already: the budgets hold before the tag ends.
-        if (seen.nameWork + kept.attributesMet.size() * seen.attributeBytes > workBudget(received()))
-            return Markup::AttributeNames;
-        if (seen.namespaceWork + (seen.inScope + seen.declarations) * 2 * ULONG64{seen.attributes} >
-            workBudget(received()))
-            return Markup::Namespaces;
         kept.attribute = name;
         return Markup::None;
     };
@@ -317,8 +311,8 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end,
         }
     };
     // A reference to a character, whose ';' is at `at`: in an identifier's value, that character; elsewhere
-    // its canonical form, which takes the place of the reference as it came when the two differ, or when
-    // the reference began before these bytes.
+    // its canonical form, which takes the place of the reference as it came when the two differ. Of one that
+    // began before these bytes, only the end is here, which is never its canonical form.
     const auto character = [&](std::uint32_t code) {
         if (seen.resume == Markup::Value && seen.identifier) {
             appendUtf8(kept.value, code);
@@ -328,11 +322,10 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end,
         canonical.clear();
         writeCharacter(canonical, code, seen.resume == Markup::Value ? seen.quote : 0);
         const std::string_view spelled(markStart, static_cast<std::size_t>(at + 1 - markStart));
-        if (!seen.splitReference && spelled == canonical)
+        if (spelled == canonical)
             return;
         flush(markStart, at + 1);
         out += canonical;
-        seen.splitReference = false;
     };
     while (at != end) {
         switch (seen.state) {
@@ -809,8 +802,7 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end,
         flush(markStart, end);
         seen.lessHeld = true;
     } else if (seen.state >= Markup::Reference && seen.state <= Markup::Hexadecimal && !seen.identifier) {
-        flush(seen.splitReference ? from : markStart, end);
-        seen.splitReference = true;
+        flush(markStart, end);
     }
     return Markup::None;
 }
