@@ -387,6 +387,20 @@ TEST(Readers, AnElementMayCarryManyAttributes)
     EXPECT_EQ(many.error, SOAP_FAULT);
     EXPECT_STREQ(*soap_faultstring(const_cast<MemoryContext*>(&many.context)),
                  dbkro::detail::refusal::attributeNames);
+    // The runtime gets the pieces of a long tag as they come: no more of it than the budget allows.
+    {
+        MemoryContext context(
+            resultOf("GetAllAcquisitionsOfStudy", element("WSAcquisition", withAttributes(50'000))));
+        context.slice = sizeof context.buf;
+        _ns1__GetAllAcquisitionsOfStudyResponse response;
+        EXPECT_EQ(call(soap_call___ns2__GetAllAcquisitionsOfStudy, context, response), SOAP_FAULT);
+        EXPECT_STREQ(*soap_faultstring(&context), dbkro::detail::refusal::attributeNames);
+        std::size_t met = 0;
+        for (const struct soap_attribute* attribute = context.attributes; attribute;
+             attribute = attribute->next)
+            ++met;
+        EXPECT_LT(met, 2'000u);
+    }
     for (const std::size_t slice : {1, 2, 7}) {
         MemoryContext context(
             resultOf("GetAllAcquisitionsOfStudy", element("WSAcquisition", withAttributes(100))));

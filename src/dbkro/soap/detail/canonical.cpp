@@ -1,5 +1,6 @@
 #include <dbkro/soap/detail/canonical.hpp>
 
+#include <charconv>
 #include <cstring>
 
 namespace dbkro::detail {
@@ -93,12 +94,13 @@ void writeEscaped(std::string& out, std::string_view text, char quote)
     }
 }
 
-const std::string& renamed(Canonical& canonical, const std::string& name)
+void writeRenamed(std::string& out, Canonical& canonical, std::string_view name)
 {
-    const auto [at, added] = canonical.identifiers.try_emplace(name);
-    if (added)
-        at->second = '_' + std::to_string(canonical.identifiers.size());
-    return at->second;
+    const auto next = static_cast<std::uint32_t>(canonical.identifiers.size() + 1);
+    const std::uint32_t number = canonical.identifiers.try_emplace(std::string(name), next).first->second;
+    char digits[16];
+    out += '_';
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
 }
 
 } // namespace dbkro::detail

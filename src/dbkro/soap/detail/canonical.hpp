@@ -33,7 +33,7 @@ struct KeyedHash {
 struct Canonical {
     std::string out;
     std::size_t handed = 0; ///< Of `out`.
-    std::unordered_map<std::string, std::string, KeyedHash> identifiers;
+    std::unordered_map<std::string, std::uint32_t, KeyedHash> identifiers;
 };
 
 /// Appends the bytes of `code` in UTF-8.
@@ -45,7 +45,7 @@ void writeCharacter(std::string& out, std::uint32_t code, char quote);
 /// Appends `text` as the runtime reads it exactly, in a value quoted with `quote`.
 void writeEscaped(std::string& out, std::string_view text, char quote);
 
-/// The new name of the identifier `name`; it takes the next one when it is new.
-const std::string& renamed(Canonical& canonical, const std::string& name);
+/// Appends the new name of the identifier `name`, which takes the next one when it is new.
+void writeRenamed(std::string& out, Canonical& canonical, std::string_view name);
 
 } // namespace dbkro::detail

@@ -284,6 +284,12 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end,
             ++seen.declarations;
         seen.identifier = namesReference(name);
         seen.attributeBytes += name.size() + 1;
+        // What the tag costs already, before it ends: the runtime gets the pieces of a long tag as they come.
+        if (seen.nameWork + kept.attributesMet.size() * seen.attributeBytes > workBudget(received()))
+            return Markup::AttributeNames;
+        if (seen.namespaceWork + (seen.inScope + seen.declarations) * 2 * ULONG64{seen.attributes} >
+            workBudget(received()))
+            return Markup::Namespaces;
         kept.attribute = name;
         return Markup::None;
     };
@@ -302,9 +308,9 @@ Markup::Refusal readMarkup(Markup& seen, const char*& at, const char* const end,
                 writeEscaped(out, value, seen.quote);
             } else if (href) {
                 out += '#';
-                out += renamed(kept.canonical, value.substr(1));
+                writeRenamed(out, kept.canonical, std::string_view(value).substr(1));
             } else {
-                out += renamed(kept.canonical, value);
+                writeRenamed(out, kept.canonical, value);
             }
             kept.value.clear();
             seen.identifier = false;
