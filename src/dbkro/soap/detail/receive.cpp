@@ -198,14 +198,11 @@ std::size_t receiveEnvelope(soap* context, Markup& seen, char* bytes, std::size_
         const char* copied = begin;
         seen.tagStart = 0;
         const Markup::Refusal refusal = scan(seen, at, end, copied);
-        if (refusal == Markup::None && canonical.out.empty() && copied == begin) {
-            // Nearly every piece of an honest response.
-            if (inPlace) {
-                charge(context, seen, count);
-                return count;
-            }
-            canonical.out.assign(begin, count);
-            continue;
+        // Nearly every piece of an honest response is its canonical form.
+        const bool asItCame = refusal == Markup::None && canonical.out.empty() && copied == begin;
+        if (asItCame && inPlace) {
+            charge(context, seen, count);
+            return count;
         }
         try {
             canonical.out.append(copied, static_cast<std::size_t>(at - copied));
