@@ -176,7 +176,17 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%-55s time %6.2f\n", response.name, cost.seconds);
         costly = std::max(costly, cost.seconds);
     }
+    // A list of about 4 MB in which everything travels by reference, over its plain spelling.
+    const std::string plainList = crafted::result("GetAllPatients", crafted::honestPatients(300));
+    const crafted::Response plain{"plain", "GetAllPatients", plainList};
+    const crafted::Response referring{"by reference", "GetAllPatients",
+                                      crafted::byReference(plainList, false)};
+    const Cost multiref = ratio(Reading(referring), Reading(plain), 1);
+    if (detailed)
+        std::fprintf(stderr, "%-55s %zu bytes, time %6.2f\n", referring.name, referring.body.size(),
+                     multiref.seconds);
     (void)argv;
+    bench::report("multiref_vs_plain", multiref.seconds);
     bench::report("hostile_memory_vs_honest", memory);
     bench::report("hostile_time_vs_honest", time);
     bench::report("costly_time_vs_honest", costly);

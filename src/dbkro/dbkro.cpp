@@ -2,6 +2,7 @@
 #include <dbkro/dbkro.hpp>
 #include <dbkro/detail/Session.hpp>
 #include <dbkro/soap/TransientStorage.hpp>
+#include <dbkro/soap/detail/hooks.hpp>
 #include <kro/terminalText.hpp>
 
 #include <cstdio>
@@ -105,10 +106,12 @@ std::string dbkro::getLastError()
 {
     std::ostringstream fault;
     soap_stream_fault(&m_soap, fault);
-    // A fault that did not come from the service may be one of reaching it: say where it was sought, as the
-    // calls choose, since the runtime forgets the address once the connection is closed.
-    if (m_soap.error != SOAP_OK && m_soap.error != SOAP_FAULT && m_soap.error != SOAP_SVR_FAULT &&
-        m_soap.error != SOAP_CLI_FAULT) {
+    // A fault that did not come from the service may be one of reaching it, or the client's refusal of what
+    // it answered: say where it was sought, as the calls choose, since the runtime forgets the address once
+    // the connection is closed.
+    const bool serviceFault =
+        m_soap.error == SOAP_FAULT || m_soap.error == SOAP_SVR_FAULT || m_soap.error == SOAP_CLI_FAULT;
+    if (m_soap.error != SOAP_OK && (!serviceFault || detail::refusedHere(&m_soap))) {
         const char* variable = std::getenv("DBKRO_ENDPOINT");
         if (variable && *variable)
             fault << "Adresse du service essay\351e : " << variable

@@ -3,6 +3,7 @@
 #include "ClientFixture.hpp"
 #include "ScriptedService.hpp"
 
+#include <dbkro/soap/detail/refusals.hpp>
 #include <support/AddressSpaceCap.hpp>
 #include <support/CraftedResponses.hpp>
 #include <support/ForkedCall.hpp>
@@ -103,7 +104,7 @@ TEST(CraftedResponse, EndsInAResultOrAClearFailureWithinItsMemory)
                                         " octets, la longueur que permet DBKRO_MAX_CHUNK"},
         {"numbers that refer forward", ""},
         {"references to identifiers that never come", "missing id for ref"},
-        {"one element of many attributes", refused + latin1("un de ses éléments porte trop d'attributs")},
+        {"one element of many attributes", dbkro::detail::refusal::attributeNames},
     };
     for (const crafted::Response& response : crafted::responses(0.25)) {
         const support::TempFolder root;
@@ -123,16 +124,17 @@ TEST(CraftedResponse, CostlyShapesAreReadOrRefusedAtAnySize)
     const std::string refused = latin1("réponse refusée : ");
     const std::string malformed = refused + latin1("elle n'est pas du XML bien formé : ");
     const std::string lessInValue = malformed + "un '<' dans la valeur d'un attribut";
-    const std::string chain =
-        refused + latin1("ses références copient des valeurs qui en attendent d'autres");
+    const std::string names = dbkro::detail::refusal::attributeNames;
     const std::map<std::string, std::string> expected = {
-        {"unknown elements of attribute names never met before",
-         refused + latin1("elle porte plus de noms d'attributs différents que sa taille ne permet")},
+        {"unknown elements of attribute names never met before", names},
         {"empty elements within the budgets", ""},
-        {"numbers, each a copy of the next", chain},
-        {"numbers, each a copy of the one before", chain},
-        {"nested pipelines, each declaring 63 prefixes",
-         refused + latin1("elle déclare plus d'espaces de noms que sa taille ne permet")},
+        {"attribute names of a long common stem", names},
+        {"identifiers that fall into one of the runtime's chains", ""},
+        {"a list in which everything travels by reference", ""},
+        {"numbers, each a copy of the next", ""},
+        {"numbers, each a copy of the one before", ""},
+        // Each of its declarations is an attribute, whose name the runtime compares with those met.
+        {"nested pipelines, each declaring 63 prefixes", names},
         {"a comment in a value", lessInValue},
         {"an instruction in a value", lessInValue},
         {"a section in a value", lessInValue},

@@ -20,6 +20,14 @@ std::string answer(const std::string& fields, const std::string& statusLine = "H
            body;
 }
 
+std::string repeatedText(const std::string& text, std::size_t count)
+{
+    std::string all;
+    while (count--)
+        all += text;
+    return all;
+}
+
 std::string chunked(const std::string& body)
 {
     char size[32];
@@ -83,6 +91,18 @@ TEST(ResponseHead, ALineMayBeAsLongAsTheRuntimeReadsAndNoLonger)
     EXPECT_EQ(listHospitals(answer(field(longestField + 1))), tooLong);
     // A line that never ends, before the peer closes the connection.
     EXPECT_EQ(listHospitals("HTTP/1.1 200 OK\r\nX-Note: " + std::string(1 << 20, 'x')), tooLong);
+}
+
+TEST(ResponseHead, AHeadMayBeSoLongInAllAndNoLonger)
+{
+    // Common HTTP servers take 8 to 64 KiB; lines of two bytes cost the runtime a read each.
+    const std::string tooLong = refused + latin1("son en-tête dépasse 65536 octets");
+    const auto lines = [](std::size_t bytes) { return repeatedText("a\n", bytes / 2); };
+    const std::size_t rest = answer("").size() - hospitals.size();
+    EXPECT_EQ(listHospitals(answer(lines(65'536 - rest))), "");
+    EXPECT_EQ(listHospitals(answer(lines(65'536 - rest + 2))), tooLong);
+    EXPECT_EQ(listHospitals(answer(repeatedText("X-Note: " + std::string(8'000, 'x') + "\r\n", 9))), tooLong);
+    EXPECT_EQ(listHospitals(answer(lines(32 << 20))), tooLong);
 }
 
 TEST(ResponseHead, AMalformedHeadIsRefused)

@@ -122,6 +122,9 @@ TEST_F(Session, EveryTransportFailureHasACauseAndLeavesTheClientUsable)
         {"", "End of file"},
         {whole.substr(0, whole.size() - 50), "s'arr\352te avant la fin de son enveloppe"},
         {RawResponder::http("<html>Not here</html>", 404), "404"},
+        // A page in place of an envelope, not well-formed: the status says what happened.
+        {RawResponder::http("<!DOCTYPE html><html><body><p>Failed<br></body></html>", 500),
+         "Error 500: HTTP 500 Internal Server Error"},
         {RawResponder::http("no XML at all"), "n'est pas du XML bien form\351"},
         {soap("<OtherResponse/>"), "tag name or namespace mismatch"},
         {soap("<GetSessionResponse><iTransfertSize>many</iTransfertSize></GetSessionResponse>"),
@@ -145,12 +148,15 @@ TEST_F(Session, AFailureToReachTheServiceNamesTheEndpointTriedAndTheVariable)
     const std::string tried = "Adresse du service essayée : ";
     const std::string fromVariable = " (variable d'environnement DBKRO_ENDPOINT)\n";
     const ScriptedService misplaced([](const std::string&) { return RawResponder::http("<html/>", 404); });
+    // Reached, but refused by the client.
+    const ScriptedService refused([](const std::string&) { return RawResponder::http("no XML at all"); });
     const struct {
         std::string variable;
         std::string line;
     } cases[] = {
         {"http://127.0.0.1:1/", tried + "http://127.0.0.1:1/" + fromVariable},
         {misplaced.endpoint(), tried + misplaced.endpoint() + fromVariable},
+        {refused.endpoint(), tried + refused.endpoint() + fromVariable},
         {"", tried + DBKRO_DEFAULT_ENDPOINT +
                  " (adresse intégrée ; la variable d'environnement DBKRO_ENDPOINT en donne une autre)\n"},
     };

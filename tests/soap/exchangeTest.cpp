@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <tuple>
 
 namespace {
@@ -130,8 +131,8 @@ TEST(Exchange, AChunkedAnswerIsScannedAsTheRuntimeReadsIt)
     };
     const std::pair<std::string, int> cases[] = {
         {answerWith(64, ";n=v"), SOAP_OK},
-        {answerWith(65, ";n=v"), SOAP_FAULT},
-        {answerWith(100, ";<!--"), SOAP_FAULT},
+        {answerWith(65, ";n=v"), SOAP_OK},
+        {answerWith(100, ";<!--"), SOAP_OK},
     };
     for (const auto& [answer, error] : cases) {
         const RawResponder service([&](const std::string&) { return answer; });
@@ -185,6 +186,30 @@ TEST(Exchange, ConnectionDroppedDuringASendFailsTheCall)
     EXPECT_EQ(std::signal(SIGPIPE, SIG_DFL), SIG_DFL);
     soap_destroy(&context);
     soap_end(&context);
+}
+
+} // namespace
+
+namespace {
+
+// The gate hands the runtime no name longer than it keeps; the shortcut for end tags must not count on it.
+TEST(Exchange, AnEndTagLongerThanTheRuntimesTagIsLeftToTheRuntime)
+{
+    for (const std::size_t length : {std::size_t{10}, sizeof(soap::tag) - 1, sizeof(soap::tag) + 100}) {
+        MemoryContext context;
+        soap_begin(&context);
+        const std::string tag = "</" + std::string(length, 'a') + '>';
+        std::memcpy(context.buf, tag.data(), tag.size());
+        context.bufidx = 0;
+        context.buflen = tag.size();
+        context.level = 1;
+        std::strcpy(context.id, "kept");
+        dbkro::detail::closeElement(&context, nullptr);
+        EXPECT_STREQ(context.id, "kept") << length;
+        EXPECT_LT(std::strlen(context.tag), sizeof context.tag) << length;
+        EXPECT_EQ(std::string(context.tag).substr(0, 5), "aaaaa") << length;
+        soap_end(&context);
+    }
 }
 
 } // namespace

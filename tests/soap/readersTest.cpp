@@ -1,3 +1,4 @@
+#include <dbkro/soap/detail/refusals.hpp>
 #include <soap/envelopes.hpp>
 
 #include <gmock/gmock.h>
@@ -339,7 +340,7 @@ TEST(Readers, ManyReferencesResolveEachToItsValue)
     EXPECT_EQ(call(soap_call___ns2__GetAllAcquisitionsOfStudy, missing, refused), SOAP_MISSING_ID);
 }
 
-TEST(Readers, AResponseMayHoldSoManyIdentifiersAndReferencesOnly)
+TEST(Readers, ManyReferencesToOneIdentifierAreRead)
 {
     // The frame's identifier counts as well as the references to it.
     const auto read = [](const std::string& reference, int count, std::size_t slice) {
@@ -350,13 +351,11 @@ TEST(Readers, AResponseMayHoldSoManyIdentifiersAndReferencesOnly)
         context.slice = slice;
         _ns1__GetAllAcquisitionsOfStudyResponse response;
         const int error = call(soap_call___ns2__GetAllAcquisitionsOfStudy, context, response);
-        if (error == SOAP_OK)
+        if (error == SOAP_OK) {
             EXPECT_EQ(
                 response.GetAllAcquisitionsOfStudyResult->items.at(0)->Frames->items.at(count - 1)->PositionX,
                 2);
-        else
-            EXPECT_STREQ(*soap_faultstring(&context),
-                         "r\351ponse refus\351e : elle porte trop d'identifiants et de r\351f\351rences");
+        }
         return error;
     };
     const std::pair<const char*, std::size_t> cases[] = {
@@ -367,12 +366,12 @@ TEST(Readers, AResponseMayHoldSoManyIdentifiersAndReferencesOnly)
         {"href='#f'", 1},
     };
     for (const auto& [reference, slice] : cases) {
-        EXPECT_EQ(read(reference, 32'767, slice), SOAP_OK) << reference << ' ' << slice;
-        EXPECT_EQ(read(reference, 32'768, slice), SOAP_FAULT) << reference << ' ' << slice;
+        EXPECT_EQ(read(reference, 32'768, slice), SOAP_OK) << reference << ' ' << slice;
+        EXPECT_EQ(read(reference, 50'000, slice), SOAP_OK) << reference << ' ' << slice;
     }
 }
 
-TEST(Readers, AnElementMayCarryFewAttributesOnly)
+TEST(Readers, AnElementMayCarryManyAttributes)
 {
     const auto withAttributes = [](int count) {
         std::string attributes;
@@ -380,23 +379,34 @@ TEST(Readers, AnElementMayCarryFewAttributesOnly)
             attributes += " a" + std::to_string(i) + (i % 2 ? "='x=>y'" : "=\"x'>\"");
         return "<UID" + attributes + ">u</UID>";
     };
+    // Past the 64 that the runtime once took; but it compares each with all those before, which the budget
+    // of attribute names counts.
     EXPECT_EQ(Reading(withAttributes(60)).error, SOAP_OK);
-    const Reading many(withAttributes(65));
+    EXPECT_EQ(Reading(withAttributes(100)).error, SOAP_OK);
+    const Reading many(withAttributes(1000));
     EXPECT_EQ(many.error, SOAP_FAULT);
     EXPECT_STREQ(*soap_faultstring(const_cast<MemoryContext*>(&many.context)),
-                 "r\351ponse refus\351e : un de ses \351l\351ments porte trop d'attributs");
-
-    // The count goes on across the pieces in which the bytes arrive.
+                 dbkro::detail::refusal::attributeNames);
+    // The runtime gets the pieces of a long tag as they come: no more of it than the budget allows.
+    {
+        MemoryContext context(
+            resultOf("GetAllAcquisitionsOfStudy", element("WSAcquisition", withAttributes(50'000))));
+        context.slice = sizeof context.buf;
+        _ns1__GetAllAcquisitionsOfStudyResponse response;
+        EXPECT_EQ(call(soap_call___ns2__GetAllAcquisitionsOfStudy, context, response), SOAP_FAULT);
+        EXPECT_STREQ(*soap_faultstring(&context), dbkro::detail::refusal::attributeNames);
+        std::size_t met = 0;
+        for (const struct soap_attribute* attribute = context.attributes; attribute;
+             attribute = attribute->next)
+            ++met;
+        EXPECT_LT(met, 2'000u);
+    }
     for (const std::size_t slice : {1, 2, 7}) {
-        const auto read = [&](int count) {
-            MemoryContext context(
-                resultOf("GetAllAcquisitionsOfStudy", element("WSAcquisition", withAttributes(count))));
-            context.slice = slice;
-            _ns1__GetAllAcquisitionsOfStudyResponse response;
-            return call(soap_call___ns2__GetAllAcquisitionsOfStudy, context, response);
-        };
-        EXPECT_EQ(read(60), SOAP_OK) << slice;
-        EXPECT_EQ(read(65), SOAP_FAULT) << slice;
+        MemoryContext context(
+            resultOf("GetAllAcquisitionsOfStudy", element("WSAcquisition", withAttributes(100))));
+        context.slice = slice;
+        _ns1__GetAllAcquisitionsOfStudyResponse response;
+        EXPECT_EQ(call(soap_call___ns2__GetAllAcquisitionsOfStudy, context, response), SOAP_OK) << slice;
     }
 }
 
@@ -423,19 +433,23 @@ TEST(Readers, TheRuntimesWorkOnAMessageHasABudgetPerByteReceived)
     constexpr unsigned long long least = 1 << 16;
     // The five declarations of the envelope are its attributes; it, the body and the response element and
     // its result cost each name met so far twice.
-    constexpr unsigned long long envelopeNames = 5 * (2 + 5) + 3 * 5 * 2;
+    constexpr unsigned long long envelopeNames = 5 * (2 + 4 * 8 + 6) + 3 * 5 * 2;
     constexpr unsigned long long envelopeScopes = 5 * (2 + 2 * 5) + 3 * 5 * 2;
 
     // Elements of 64 attribute names that none before carried: each costs the names met so far, its own
-    // among them, times 66.
+    // among them, times the bytes of its names, each with one more, and 2.
     std::string newNames;
     unsigned long long nameWork = envelopeNames;
     for (int element = 1; element <= 30; ++element) {
         newNames += "<Odd";
-        for (int i = 0; i < 64; ++i)
-            newNames += " n" + std::to_string(element) + '_' + std::to_string(i) + "=''";
+        unsigned long long bytes = 0;
+        for (int i = 0; i < 64; ++i) {
+            const std::string name = 'n' + std::to_string(element) + '_' + std::to_string(i);
+            newNames += ' ' + name + "=''";
+            bytes += name.size() + 1;
+        }
         newNames += "/>";
-        nameWork += (5 + 64ULL * element) * 66;
+        nameWork += (5 + 64ULL * element) * (2 + bytes);
     }
     // Ten elements that declare the same 63 prefixes, and empty elements within that cost the declarations
     // in scope twice each.
@@ -455,13 +469,12 @@ TEST(Readers, TheRuntimesWorkOnAMessageHasABudgetPerByteReceived)
         unsigned long long work;
         const char* fault;
     } cases[] = {
-        {"attribute names", newNames, nameWork,
-         "r\351ponse refus\351e : elle porte plus de noms d'attributs diff\351rents que sa taille ne permet"},
+        {"attribute names", newNames, nameWork, dbkro::detail::refusal::attributeNames},
         {"namespaces", scopes, scopeWork,
          "r\351ponse refus\351e : elle d\351clare plus d'espaces de noms que sa taille ne permet"},
     };
-    // Declarations cost nothing once their element has ended.
-    expectUIDExiste(answeredWith(repeated("<Odd" + declared + "/>", 10) + repeated("<a/>", 500), 0),
+    // Declarations cost nothing once their element has ended, but for the bytes of their names.
+    expectUIDExiste(answeredWith(repeated("<Odd" + declared + "/>", 10) + repeated("<a/>", 500), 30'000),
                     std::string::npos, "", "declarations out of scope");
     for (const auto& row : cases) {
         const std::size_t padding = paddingOf(row.after, row.work, least);
@@ -472,36 +485,30 @@ TEST(Readers, TheRuntimesWorkOnAMessageHasABudgetPerByteReceived)
     }
 }
 
-TEST(Readers, CopiesThatWaitForOneAnotherHaveABudgetPerByteReceived)
+TEST(Readers, CopiesThatWaitForOneAnotherAreMadeInTheirOrder)
 {
-    // Numbers, each a copy of the next, and the field that copies the first: n + 1 identifiers, each awaited
-    // once, whose passes cost at most (n + 2)(n + 1)(2n + 3), within 16 per byte received and 4 million.
-    constexpr unsigned long long n = 150;
-    constexpr unsigned long long work = (n + 2) * (n + 1) * (2 * n + 3);
+    // Numbers, each a copy of the next or of the one before, and the field that copies the first.
     const std::string fields = "<Radiations c:ref='c0'/>";
-    const auto chain = [&](bool reversed, std::size_t padding) {
+    const auto chain = [&](bool reversed, unsigned long long n, bool cycle) {
         std::string numbers;
         for (unsigned long long i = 0; i < n; ++i) {
             const unsigned long long at = reversed ? n - 1 - i : i;
             numbers += "<x:double id='c" + std::to_string(at) + "' c:ref='c" + std::to_string(at + 1) + "'/>";
         }
-        return numbers + "<x:double id='c" + std::to_string(n) + "'>7.5</x:double><!--" +
-               std::string(padding, 'x') + "-->";
+        return numbers + "<x:double id='c" + std::to_string(n) +
+               (cycle ? "' c:ref='c0'/>" : "'>7.5</x:double>");
     };
-    const std::size_t unpadded =
-        resultOf("GetAllAcquisitionsOfStudy", element("WSAcquisition", fields), chain(false, 0)).size();
-    const std::size_t padding = (work - (1 << 22) + 15) / 16 - unpadded;
-    for (const bool reversed : {false, true}) {
-        const Reading fits(fields, chain(reversed, padding));
-        ASSERT_EQ(fits.error, SOAP_OK) << reversed;
-        EXPECT_EQ((*fits).Radiations, 7.5) << reversed;
-        const Reading over(fields, chain(reversed, padding - 1));
-        EXPECT_EQ(over.error, SOAP_FAULT) << reversed;
-        EXPECT_STREQ(
-            *soap_faultstring(const_cast<MemoryContext*>(&over.context)),
-            "r\351ponse refus\351e : ses r\351f\351rences copient des valeurs qui en attendent d'autres, "
-            "plus que sa taille ne permet")
-            << reversed;
+    for (const unsigned long long n : {150ULL, 20'000ULL}) {
+        for (const bool reversed : {false, true}) {
+            const Reading read(fields, chain(reversed, n, false));
+            ASSERT_EQ(read.error, SOAP_OK) << reversed << ' ' << n;
+            EXPECT_EQ((*read).Radiations, 7.5) << reversed << ' ' << n;
+            const Reading cycle(fields, chain(reversed, n, true));
+            EXPECT_EQ(cycle.error, SOAP_FAULT) << reversed << ' ' << n;
+            EXPECT_STREQ(*soap_faultstring(const_cast<MemoryContext*>(&cycle.context)),
+                         dbkro::detail::refusal::copyCycle)
+                << reversed << ' ' << n;
+        }
     }
 }
 
@@ -530,7 +537,6 @@ TEST(Readers, OnlyWellFormedXmlIsRead)
     const std::string notCharacter =
         malformed("une r\351f\351rence \340 un caract\350re que XML ne permet pas");
     const std::string forbidden = malformed("un caract\350re que XML ne permet pas");
-    const std::string tooLong = malformed("une r\351f\351rence de caract\350re trop longue");
     const std::string badName = malformed("un nom qui n'est pas un nom XML");
     const std::string declaration = malformed("une d\351claration que XML ne permet pas l\340");
     const std::string instruction =
@@ -594,11 +600,14 @@ TEST(Readers, OnlyWellFormedXmlIsRead)
         {InText, "&#xDFFF;", nullptr, notCharacter},
         {InText, "&#xFFFE;", nullptr, notCharacter},
         // Or one longer than the runtime reads, which it would read as another character and text.
-        {InText, "&#000065;", nullptr, tooLong},
-        {InText, "&#x00041;", nullptr, tooLong},
-        {InText, "&#x10000;", nullptr, tooLong},
-        {InText, "&#x10FFFF;", nullptr, tooLong},
-        {InText, "&#99999999999999999999;", nullptr, tooLong},
+        // References that the runtime does not read as XML does become the bytes of their character.
+        {InText, "&#000065;", "A"},
+        {InText, "&#x00041;&#x0000E9;", "A\351"},
+        {InText, "&#x10000;", "?"},
+        {InText, "&#x1F600;&#128512;\xF0\x9F\x98\x80", "???"},
+        {InText, "&#x10FFFF;", "?"},
+        {InText, "&#99999999999999999999;", nullptr,
+         malformed("une r\351f\351rence \340 un caract\350re que XML ne permet pas")},
         {InText, "a\x01", nullptr, forbidden},
         {BeforeResult, "<Odd v='\x0B'/>", nullptr, forbidden},
         {BeforeResult, "<!-- \x1F -->", nullptr, forbidden},
@@ -632,8 +641,8 @@ TEST(Readers, OnlyWellFormedXmlIsRead)
         {BeforeResult, "<![CDATA x]]>", nullptr, declaration},
         {BeforeResult, "<!DOCTYPE x>", nullptr,
          "r\351ponse refus\351e : elle porte une d\351claration de type de document"},
-        {BeforeResult, "<?p " + wide + "?>", nullptr, instruction},
-        {BeforeResult, "<?p ? > " + wide + " ?>", nullptr, instruction},
+        {BeforeResult, "<?p " + wide + "?>", ""},
+        {BeforeResult, "<?p ? > " + wide + " ?>", ""},
         {BeforeResult, "<?xml version='1.0'?>", nullptr, instruction},
         {BeforeResult, "<?XmL x?>", nullptr, instruction},
         {BeforeResult, "<?p" + wide + "?>", nullptr, badName},
@@ -704,9 +713,9 @@ TEST(Readers, TheXmlDeclarationComesFirstAndWellFormed)
         for (const std::size_t slice : {std::string::npos, std::size_t{1}, std::size_t{3}})
             expectUIDExiste(before + rest, slice, fault, before + " by " + std::to_string(slice));
     }
-    // Nor text after the envelope, which is no XML the runtime reads.
+    // Nor text after the envelope, where no attachment was announced.
     expectUIDExiste(envelope(element("UIDExisteResponse", "<UIDExisteResult>1</UIDExisteResult>")) + "x <a",
-                    1, "", "after");
+                    1, dbkro::detail::refusal::afterEnvelope, "after");
 }
 
 TEST(Readers, AnAttachmentIsNoMarkup)
@@ -886,9 +895,10 @@ TEST(Readers, OnlyWhatTheRuntimeReadsAsXmlIsScanned)
     const auto answer = [](const std::string& before) {
         return envelope(element("UIDExisteResponse", before + "<UIDExisteResult>1</UIDExisteResult>"));
     };
-    const std::string wide = answer(tagOf("Odd", 100));
+    // An element hidden from the scan would be read, and one that it sees would be refused: a name too long.
+    const std::string wide = answer("<Odd" + std::string(1001, 'a') + "/>");
     const std::string atLimit = answer(tagOf("Odd", 64));
-    const std::string attributes = "r\351ponse refus\351e : un de ses \351l\351ments porte trop d'attributs";
+    const std::string attributes = "r\351ponse refus\351e : un de ses noms d\351passe 1000 octets";
     const std::string records =
         "r\351ponse refus\351e : son enveloppe vient en plusieurs enregistrements DIME";
     constexpr unsigned char first = 0x04, last = 0x02, continued = 0x01;

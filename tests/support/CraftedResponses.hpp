@@ -4,6 +4,7 @@
 #include <kro/CStudy.hpp>
 #include <kro/OwnedList.hpp>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,99 @@ inline std::string honestPatients(int count)
     for (int index = 0; index < count; ++index)
         all += honestPatient(index);
     return all;
+}
+
+/// The XML Schema type of each element of honest patients, for the values that travel by reference.
+inline const char* typeOfElement(const std::string& name)
+{
+    static const std::map<std::string, const char*> types = {
+        {"ObjectID", "x:int"},
+        {"BitsPerPixel", "x:int"},
+        {"LaboID", "x:unsignedInt"},
+        {"double", "x:double"},
+        {"Origin", "ArrayOfDouble"},
+        {"Spacing", "ArrayOfDouble"},
+        {"BufferBegin", "ArrayOfDouble"},
+        {"BufferSize", "ArrayOfDouble"},
+        {"Image", "WSImage"},
+        {"WSAcquisition", "WSAcquisition"},
+        {"Acquisitions", "ArrayOfWSAcquisition"},
+        {"WSStudy", "WSStudy"},
+        {"Studies", "ArrayOfWSStudy"},
+        {"WSPatient", "WSPatient"},
+        {"GetAllPatientsResult", "ArrayOfWSPatient"},
+    };
+    const auto found = types.find(name);
+    return found == types.end() ? "x:string" : found->second;
+}
+
+/// `response`, a response element whose elements carry no attributes, with every value within it travelling
+/// by reference: an identifier on each value, and at each place a SOAP-ENC:ref or an href in turn. The values
+/// follow the response element, each before the values within it, so that each reference comes before its
+/// identifier; or with `idsFirst`, they come first within the response element, each after the values
+/// within it, so that each identifier comes before its references.
+inline std::string byReference(const std::string& response, bool idsFirst)
+{
+    std::size_t at = 0;
+    std::size_t next = 0;
+    std::vector<std::string> values;
+    // Reads the element at `at`, and gives the place that refers to it.
+    const auto value = [&](const auto& self) -> std::string {
+        const std::size_t close = response.find('>', at);
+        const std::string name = response.substr(at + 1, close - at - 1);
+        at = close + 1;
+        const std::size_t number = next++;
+        const std::string id = 'v' + std::to_string(number);
+        const std::size_t slot = values.size();
+        if (!idsFirst)
+            values.emplace_back();
+        std::string content;
+        while (response.compare(at, 2, "</") != 0) {
+            if (response[at] == '<') {
+                content += self(self);
+            } else {
+                const std::size_t end = response.find('<', at);
+                content += response.substr(at, end - at);
+                at = end;
+            }
+        }
+        at = response.find('>', at) + 1;
+        const bool href = number % 2 == 0;
+        std::string definition = '<' + name + (href ? " id='" : " c:id='") + id + "' i:type='" +
+                                 typeOfElement(name) + "'>" + content + "</" + name + '>';
+        if (idsFirst)
+            values.push_back(std::move(definition));
+        else
+            values[slot] = std::move(definition);
+        return '<' + name + (href ? " href='#" : " c:ref='") + id + "'/>";
+    };
+    const std::size_t open = response.find('>');
+    const std::string name = response.substr(1, open - 1);
+    at = open + 1;
+    std::string places;
+    while (response.compare(at, 2, "</") != 0)
+        places += value(value);
+    std::string all;
+    for (const std::string& definition : values)
+        all += definition;
+    if (idsFirst)
+        return '<' + name + '>' + all + places + "</" + name + '>';
+    return '<' + name + '>' + places + "</" + name + '>' + all;
+}
+
+/// `count` identifiers that the runtime's table of 1,999 chains, whose hash is fixed, puts into one chain.
+inline std::vector<std::string> sameChainIdentifiers(std::size_t count)
+{
+    std::vector<std::string> found;
+    for (std::size_t candidate = 0; found.size() < count; ++candidate) {
+        const std::string id = 'k' + std::to_string(candidate);
+        std::size_t hash = 0;
+        for (const char c : id)
+            hash = 65599 * hash + static_cast<unsigned char>(c);
+        if (hash % 1999 == 0)
+            found.push_back(id);
+    }
+    return found;
 }
 
 /// `scale` 1 gives sizes at which reading them naively took gigabytes or minutes; tests may use smaller ones.
@@ -239,6 +333,26 @@ inline std::vector<Response> costly(double scale = 1)
     const auto hidden = [&](const std::string& value) {
         return patients("<Odd v=\"" + value + "\"" + attributes(0, count(100'000), "a") + "/>");
     };
+    // Elements of attribute names that none before carried, whose first 900 bytes are the same.
+    const std::string stem(900, 's');
+    std::string longNames;
+    for (std::size_t element = 0; element < count(300); ++element) {
+        longNames += "<Odd";
+        for (std::size_t name = 0; name < 4; ++name)
+            longNames += ' ' + stem + std::to_string(element * 4 + name) + "=''";
+        longNames += "/>";
+    }
+    // Frames that refer to identifiers that the runtime's fixed hash puts into one of its chains, and the
+    // frames that they name.
+    std::string referring;
+    std::string named;
+    for (const std::string& id : sameChainIdentifiers(count(16'000))) {
+        referring += "<WSFrame c:ref='" + id + "'/>";
+        named += "<WSFrame c:id='" + id + "'><PositionX>2</PositionX></WSFrame>";
+    }
+    const std::string oneChain =
+        result("GetAllAcquisitionsOfStudy",
+               "<WSAcquisition><Frames>" + referring + "</Frames></WSAcquisition>", named);
     // Empty elements, each of which costs the runtime the 30 attribute names met and the 30 declarations in
     // scope twice: just within both budgets.
     std::string prefixes;
@@ -249,6 +363,10 @@ inline std::vector<Response> costly(double scale = 1)
     return {
         {"unknown elements of attribute names never met before", "GetAllPatients", patients(newNames)},
         {"empty elements within the budgets", "GetAllPatients", withinBudgets},
+        {"attribute names of a long common stem", "GetAllPatients", patients(longNames)},
+        {"identifiers that fall into one of the runtime's chains", "GetAllAcquisitionsOfStudy", oneChain},
+        {"a list in which everything travels by reference", "GetAllPatients",
+         byReference(result("GetAllPatients", honestPatients(static_cast<int>(count(75)))), false)},
         {"numbers, each a copy of the next", "GetAllAcquisitionsOfStudy", chain(false)},
         {"numbers, each a copy of the one before", "GetAllAcquisitionsOfStudy", chain(true)},
         {"nested pipelines, each declaring 63 prefixes", "GetAcquisitionFromDB",

@@ -1,3 +1,4 @@
+#include <dbkro/soap/detail/gate.hpp>
 #include <dbkro/soap/detail/hooks.hpp>
 
 #include <algorithm>
@@ -182,6 +183,8 @@ int receiveFault(soap* context)
 
 int describeFailure(soap* context)
 {
+    // The runtime frees the entries of a failed response with the rest.
+    forgetIdentifiers(context);
     if (refuseMarkup(context) || refuseLength(context) || refuseType(context) || refuseHead(context))
         return context->error;
     const int error = context->error;

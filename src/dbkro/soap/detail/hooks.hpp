@@ -99,11 +99,17 @@ bool maxResponseLength(Awaited awaited, ULONG64& length);
 /// `number` is left as it was.
 bool readDecimal(const char* text, ULONG64& number);
 
-/// Prepares the budget of the next response, which may not be longer than maxResponseLength, whose envelope
-/// must be well-formed XML, whose elements may not carry many attributes, which may not hold many identifiers
-/// and references, and which may not cost the runtime more work than its length allows. With an unreadable
-/// setting, gives the context a fault that names it and its value, and returns its error code.
+/// Prepares the reading of the next response, which may not be longer than maxResponseLength, whose envelope
+/// must be well-formed XML, which the runtime reads in its canonical form, and which may not cost the runtime
+/// more work than its length allows. With an unreadable setting, gives the context a fault that names it and
+/// its value, and returns its error code.
 int limitResponse(soap* context, Awaited awaited);
+
+/// Fails the response that `context` reads with the fault `text`, as the client refuses it.
+int refuseResponse(soap* context, const char* text);
+
+/// Whether the response that `context` read last was refused by the client, not by the service's fault.
+bool refusedHere(const soap* context);
 
 /// Gives a call that ran out of memory the fault that says so, which takes no memory itself. Returns
 /// SOAP_EOM.
@@ -126,10 +132,9 @@ int receive(soap* context, int (*reader)(soap*, Response*), Response* response)
 /// only so much per byte received: a dense run of small records costs far more than its length.
 bool mayAllocate(soap* context, std::size_t size);
 
-/// When the response just failed because it was not well-formed XML, because an element carried too many
-/// attributes, because it held too many identifiers and references, because it would have cost the runtime
-/// more work than its length allows, or because it made too many objects, gives it a fault that says so.
-/// Returns the error code.
+/// When the response just failed because the gate refused it, because it was not well-formed XML or for any
+/// other of its limits, or because it made too many objects, gives it a fault that says so; for a page that
+/// came with a status of failure in place of an envelope, the status is the error. Returns the error code.
 int refuseMarkup(soap* context);
 
 /// The length of the response that `context` reads, its HTTP head included, as the head announced it; 0 when

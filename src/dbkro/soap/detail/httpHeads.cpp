@@ -5,6 +5,7 @@
 // not know is read as if it were plain. Here each of these is refused with a text that says what was wrong.
 
 #include <dbkro/soap/detail/hooks.hpp>
+#include <dbkro/soap/detail/refusals.hpp>
 
 #include <algorithm>
 #include <cctype>
@@ -156,36 +157,25 @@ int refuseHead(soap* context)
     const std::size_t size = sizeof context->msgbuf;
     switch (seen.fault) {
     case Head::Coding:
-        std::snprintf(text, size,
-                      "r\351ponse refus\351e : son corps est cod\351 (%s: %s), ce que le client ne lit pas",
-                      seen.field, seen.value);
+        std::snprintf(text, size, refusal::coding, seen.field, seen.value);
         break;
     case Head::Length:
-        std::snprintf(
-            text, size,
-            "r\351ponse refus\351e : son en-t\352te HTTP annonce une longueur qui n'est pas un nombre "
-            "d'octets (%s: %s)",
-            seen.field, seen.value);
+        std::snprintf(text, size, refusal::lengthField, seen.field, seen.value);
         break;
     case Head::TooLong:
-        std::snprintf(text, size,
-                      "r\351ponse refus\351e : une ligne de son en-t\352te HTTP est trop longue, ou "
-                      "ne finit pas");
+        std::snprintf(text, size, refusal::headLine);
         break;
     case Head::StatusLine:
-        std::snprintf(
-            text, size,
-            "r\351ponse refus\351e : son en-t\352te HTTP ne commence pas par une ligne d'\351tat (\"%s\")",
-            seen.value);
+        std::snprintf(text, size, refusal::statusLine, seen.value);
         break;
     case Head::None:
         // What the runtime reports, with the status as its code, for a success without a body.
         if (context->error != context->status || context->status < 200 || context->status >= 300)
             return SOAP_OK;
-        std::snprintf(text, size, "r\351ponse refus\351e : elle n'a pas de corps (HTTP %d)", context->status);
+        std::snprintf(text, size, refusal::noBody, context->status);
         break;
     }
-    return soap_receiver_fault(context, text, nullptr);
+    return refuseResponse(context, text);
 }
 
 } // namespace dbkro::detail

@@ -6,6 +6,7 @@
 // that remains within is no part of any qualified name, and the message is refused.
 
 #include <dbkro/soap/detail/hooks.hpp>
+#include <dbkro/soap/detail/refusals.hpp>
 
 #include <cstdio>
 #include <cstring>
@@ -94,12 +95,9 @@ int refuseType(soap* context)
         return SOAP_OK;
     // Whatever failure came of it: a reader that skips an element may pass its error over, and stumble on the
     // end tag that the refusal left unread.
-    std::snprintf(context->msgbuf, sizeof context->msgbuf,
-                  "r\351ponse refus\351e : un de ses \351l\351ments annonce le type \"%s\", qui n'est pas un "
-                  "nom qualifi\351",
-                  refused.name);
+    std::snprintf(context->msgbuf, sizeof context->msgbuf, refusal::announcedType, refused.name);
     // The context's own buffer needs no memory.
-    return soap_receiver_fault(context, context->msgbuf, nullptr);
+    return refuseResponse(context, context->msgbuf);
 }
 
 } // namespace dbkro::detail

@@ -1,0 +1,156 @@
+// What the runtime reads of a response is the canonical XML that the gate writes: every spelling of a text
+// reads as its characters do, wherever the bytes are cut, and what XML does not hold is refused.
+#include <dbkro/soap/detail/refusals.hpp>
+#include <soap/envelopes.hpp>
+
+#include <gmock/gmock.h>
+
+#include <cstdio>
+
+namespace {
+
+namespace refusal = dbkro::detail::refusal;
+
+/// An acquisition whose UID is `markup`, and a field after it.
+std::string acquisitionOf(const std::string& markup)
+{
+    return resultOf("GetAllAcquisitionsOfStudy",
+                    element("WSAcquisition", "<UID>" + markup + "</UID><ImageType>m</ImageType>"));
+}
+
+/// `body` in two chunks, the first of `split` bytes, their sizes in three hexadecimal digits.
+std::string chunkedAt(const std::string& body, std::size_t split)
+{
+    const auto chunk = [](const std::string& data) {
+        char size[8];
+        std::snprintf(size, sizeof size, "%03zx", data.size());
+        return size + ("\r\n" + data + "\r\n");
+    };
+    return "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + chunk(body.substr(0, split)) +
+           chunk(body.substr(split)) + "0\r\n\r\n";
+}
+
+/// The UID that `response` reads as, or the fault that refuses it.
+std::string uidOf(const std::string& response, std::size_t slice = std::string::npos)
+{
+    MemoryContext context(response);
+    context.slice = slice;
+    _ns1__GetAllAcquisitionsOfStudyResponse read;
+    if (call(soap_call___ns2__GetAllAcquisitionsOfStudy, context, read) != SOAP_OK) {
+        const char* fault = *soap_faultstring(&context);
+        return std::string("fault: ") + (fault ? fault : "");
+    }
+    const ns1__WSAcquisition* acquisition = read.GetAllAcquisitionsOfStudyResult->items.at(0);
+    EXPECT_EQ(*acquisition->ImageType, "m");
+    return acquisition->UID ? *acquisition->UID : "";
+}
+
+TEST(Canonical, EverySpellingOfATextReadsAsItsCharactersWhereverTheBytesAreCut)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        // Beyond what the runtime reads exactly: as the character sent raw, Latin-1 or "?".
+        {"&#x448;", "?"},
+        {"\xD1\x88", "?"},
+        {"&#x1F600;&#128512;\xF0\x9F\x98\x80", "???"},
+        {"&#xE9;&#233;\xC3\xA9", "\351\351\351"},
+        {"&#x0000044;&#000065;", "DA"},
+        {"&lt;&#60;&#x3C;&gt;&amp;&#38;&quot;&apos;&#39;", "<<<>&&\"''"},
+        {"a&#9;b&#10;c&#13;d", "a\tb\nc\rd"},
+        // Markup that the runtime does not see.
+        {"a<!-- <b> -- -->b", ""},
+        {"a<!----->b<!---->c", ""},
+        {"a<?p x?>b", "ab"},
+        {"<![CDATA[a<b&c>]]]]>d", "a<b&c>]]d"},
+        {"a]]b]", "a]]b]"},
+    };
+    for (const auto& [markup, text] : cases) {
+        if (text.empty()) {
+            EXPECT_THAT(uidOf(acquisitionOf(markup)), testing::HasSubstr(refusal::why::doubleDashInComment))
+                << markup;
+            continue;
+        }
+        const std::string response = acquisitionOf(markup);
+        for (const std::size_t slice : {std::string::npos, std::size_t{1}, std::size_t{3}})
+            EXPECT_EQ(uidOf(response, slice), text) << markup << " by " << slice;
+        const std::size_t begin = response.find("<UID>");
+        for (std::size_t split = begin; split <= begin + 5 + markup.size() + 6; ++split)
+            EXPECT_EQ(uidOf(chunkedAt(response, split)), text) << markup << " cut at " << split - begin;
+    }
+}
+
+TEST(Canonical, ANameAndACommentReadWhereverTheBytesAreCut)
+{
+    // A long name with a prefix on a field, and a comment that a lenient reader would end early.
+    const std::string name(40, 'n');
+    const std::string response =
+        resultOf("GetAllAcquisitionsOfStudy",
+                 "<WSAcquisition><" + name + ":UID xmlns:" + name + "='" SERVICE_NAMESPACE "'>u</" + name +
+                     ":UID><!---> <ImageType>hidden</ImageType> --><ImageType>m</ImageType></WSAcquisition>");
+    for (std::size_t split = response.find("<WSAcquisition>"); split <= response.find("</WSAcquisition>");
+         ++split)
+        EXPECT_EQ(uidOf(chunkedAt(response, split)), "u") << split;
+}
+
+TEST(Canonical, ANameIsReadUpToWhatTheRuntimeKeepsOfATag)
+{
+    // The longest name here is the declaration's, "xmlns:" and the prefix.
+    const auto prefixed = [](std::size_t length) {
+        const std::string prefix(length - 6, 'p');
+        return "<" + prefix + ":UID xmlns:" + prefix + "='" SERVICE_NAMESPACE "'>u</" + prefix + ":UID>";
+    };
+    const auto read = [](const std::string& uid) {
+        return uidOf(resultOf("GetAllAcquisitionsOfStudy",
+                              element("WSAcquisition", uid + "<ImageType>m</ImageType>")));
+    };
+    char tooLong[128];
+    std::snprintf(tooLong, sizeof tooLong, refusal::longName, std::size_t{1000});
+    EXPECT_EQ(read(prefixed(1000)), "u");
+    EXPECT_EQ(read(prefixed(1001)), std::string("fault: ") + tooLong);
+    EXPECT_EQ(read("<UID " + std::string(1001, 'a') + "='1'>u</UID>"), std::string("fault: ") + tooLong);
+    EXPECT_EQ(read("<UID>u</UID><" + std::string(1000, 'a') + "/>"), "u");
+}
+
+TEST(Canonical, AfterTheEnvelopeOnlyBlanksAndAnnouncedAttachmentsMayCome)
+{
+    const std::string whole = acquisitionOf("u");
+    const std::string refused = std::string("fault: ") + refusal::afterEnvelope;
+    const std::pair<std::string, std::string> cases[] = {
+        {" \r\n\t ", "u"},
+        {"x", refused},
+        {"<e:Envelope/>", refused},
+        {std::string(1, '\0'), refused},
+        {std::string(1 << 20, '\x01'), refused},
+    };
+    for (const auto& [after, read] : cases) {
+        for (const std::size_t slice : {std::string::npos, std::size_t{1}}) {
+            if (after.size() > 100 && slice == 1)
+                continue;
+            EXPECT_EQ(uidOf(whole + after, slice), read) << after.substr(0, 8) << " by " << slice;
+        }
+    }
+}
+
+TEST(Canonical, ABodyInUtf16IsRefusedWithItsEncoding)
+{
+    const std::string plain = acquisitionOf("u");
+    const auto refused = [](const char* encoding) {
+        char text[160];
+        std::snprintf(text, sizeof text, refusal::utf16, encoding);
+        return std::string("fault: ") + text;
+    };
+    std::string little;
+    for (const char c : plain)
+        little += std::string{c, '\0'};
+    EXPECT_EQ(uidOf("\xFF\xFE" + little), refused("UTF-16LE"));
+    EXPECT_EQ(uidOf(little), refused("UTF-16LE"));
+    const std::string big = '\0' + little.substr(0, little.size() - 1);
+    EXPECT_EQ(uidOf("\xFE\xFF" + big), refused("UTF-16BE"));
+    EXPECT_EQ(uidOf(big), refused("UTF-16BE"));
+    std::string declared = plain;
+    declared.replace(0, declared.find("?>"), "<?xml version='1.0' encoding='utf-16'");
+    EXPECT_EQ(uidOf(declared), refused("utf-16"));
+    declared.replace(0, declared.find("?>"), "<?xml version='1.0' encoding='ISO-8859-1'");
+    EXPECT_EQ(uidOf(declared), "u");
+}
+
+} // namespace
