@@ -130,6 +130,48 @@ TEST(Canonical, AfterTheEnvelopeOnlyBlanksAndAnnouncedAttachmentsMayCome)
     }
 }
 
+/// Whether a read found no more bytes, where a connection kept open would have waited.
+thread_local bool awaited = false;
+thread_local decltype(soap::frecv) memoryReceive = nullptr;
+
+TEST(Canonical, TheBytesAfterTheEnvelopeAreReadUpToTheAnnouncedLengthAndNoFurther)
+{
+    // On a connection kept open, what comes past the length is another response's, or never comes.
+    const std::string whole = acquisitionOf("u");
+    const std::string refused = std::string("fault: ") + refusal::afterEnvelope;
+    const std::string awaits = "awaits";
+    const struct {
+        std::size_t announced;
+        std::string after;
+        std::string read;
+    } cases[] = {
+        {whole.size(), "x", "u"},        {whole.size() + 1, " x", "u"},  {whole.size() + 2, " x", refused},
+        {whole.size() + 2, " ", awaits}, {whole.size() + 1, "", awaits},
+    };
+    for (const auto& row : cases) {
+        const std::string head =
+            "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(row.announced) + "\r\n\r\n";
+        // A byte at a time, or the whole response in the first read and what comes after in the next.
+        for (const std::size_t slice : {std::size_t{1}, head.size() + whole.size()}) {
+            MemoryContext context(head + whole + row.after);
+            context.slice = slice;
+            memoryReceive = context.frecv;
+            context.frecv = [](soap* self, char* bytes, std::size_t size) {
+                const std::size_t count = memoryReceive(self, bytes, size);
+                awaited = awaited || (count == 0 && size != 0);
+                return count;
+            };
+            awaited = false;
+            _ns1__GetAllAcquisitionsOfStudyResponse response;
+            std::string read = "u";
+            if (call(soap_call___ns2__GetAllAcquisitionsOfStudy, context, response) != SOAP_OK)
+                read = std::string("fault: ") + *soap_faultstring(&context);
+            EXPECT_EQ(awaited ? awaits : read, row.read)
+                << row.announced - whole.size() << ' ' << row.after << " by " << slice;
+        }
+    }
+}
+
 TEST(Canonical, ABodyInUtf16IsRefusedWithItsEncoding)
 {
     const std::string plain = acquisitionOf("u");
