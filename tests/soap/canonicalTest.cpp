@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include <cstdio>
+#include <sstream>
 
 namespace {
 
@@ -75,6 +76,63 @@ TEST(Canonical, EverySpellingOfATextReadsAsItsCharactersWhereverTheBytesAreCut)
         const std::size_t begin = response.find("<UID>");
         for (std::size_t split = begin; split <= begin + 5 + markup.size() + 6; ++split)
             EXPECT_EQ(uidOf(chunkedAt(response, split)), text) << markup << " cut at " << split - begin;
+    }
+}
+
+/// What `response` reads as, written back, or the fault that refuses it.
+std::string readBack(const std::string& response, std::size_t slice = std::string::npos)
+{
+    MemoryContext context(response);
+    context.slice = slice;
+    _ns1__GetAllAcquisitionsOfStudyResponse read;
+    if (call(soap_call___ns2__GetAllAcquisitionsOfStudy, context, read) != SOAP_OK) {
+        const char* fault = *soap_faultstring(&context);
+        return std::string("fault: ") + (fault ? fault : "");
+    }
+    std::ostringstream written;
+    soap writer;
+    writer.os = &written;
+    EXPECT_EQ(soap_write__ns1__GetAllAcquisitionsOfStudyResponse(&writer, &read), SOAP_OK);
+    soap_destroy(&writer);
+    soap_end(&writer);
+    return written.str();
+}
+
+TEST(Canonical, EverySpellingOfAnAttributeAndAnIdentifierReadsAsItsPlainSpellingWhereverTheBytesAreCut)
+{
+    // The fields of an acquisition, and values that travel by reference behind the response.
+    const struct {
+        std::string fields;
+        std::string after;
+        std::string plain;
+    } cases[] = {
+        {"<UID a=\"x&quot;y\" i:nil=\"true\"/>", "", "<UID i:nil='true'/>"},
+        // A quote within a value that a lenient reader would end early.
+        {"<UID a=\"&quot; i:nil=&quot;true\">u</UID>", "", "<UID>u</UID>"},
+        {"<UID a=\"&#34; i:nil=&#x22;true\">u</UID>", "", "<UID>u</UID>"},
+        {"<UID a='&apos; i:nil=&#39;true'>u</UID>", "", "<UID>u</UID>"},
+        {"<UID a='&apos;&#39;' b=\"&#34;&#x22;\" i:nil='tru&#x65;'/>", "", "<UID i:nil='true'/>"},
+        {"<UID a=\"&#9;&#10;&#13;&lt;&gt;&amp;&#xE9;&#x1F600;\" i:nil=\"&#116;rue\"/>", "",
+         "<UID i:nil='true'/>"},
+        {"<UID c:ref=\"u&#49;\"/>", "<x:string id='u1'>u</x:string>", "<UID>u</UID>"},
+        {"<UID href='#&#x75;1'/>", "<x:string id=\"u&#x31;\">u</x:string>", "<UID>u</UID>"},
+        {"<UID c:ref='u&amp;&lt;'/><!-- id='u' -->", "<x:string id='u&#38;&#60;'><![CDATA[u]]></x:string>",
+         "<UID>u</UID>"},
+    };
+    const auto response = [](const std::string& fields, const std::string& after) {
+        return resultOf("GetAllAcquisitionsOfStudy",
+                        element("WSAcquisition", fields + "<ImageType>m</ImageType>"), after);
+    };
+    for (const auto& row : cases) {
+        const std::string plain = readBack(response(row.plain, ""));
+        ASSERT_THAT(plain, testing::HasSubstr("<ns1:ImageType>m</ns1:ImageType>")) << row.plain;
+        const std::string spelled = response(row.fields, row.after);
+        for (const std::size_t slice : {std::string::npos, std::size_t{1}, std::size_t{3}})
+            EXPECT_EQ(readBack(spelled, slice), plain) << row.fields << " by " << slice;
+        const std::size_t begin = spelled.find("<WSAcquisition>");
+        for (std::size_t split = begin; split <= spelled.rfind("</e:Body>"); ++split)
+            EXPECT_EQ(readBack(chunkedAt(spelled, split)), plain)
+                << row.fields << " cut at " << split - begin;
     }
 }
 
