@@ -175,6 +175,7 @@ TEST(Canonical, AfterTheEnvelopeOnlyBlanksAndAnnouncedAttachmentsMayCome)
     const std::pair<std::string, std::string> cases[] = {
         {" \r\n\t ", "u"},
         {"x", refused},
+        {" \r\n x", refused},
         {"<e:Envelope/>", refused},
         {std::string(1, '\0'), refused},
         {std::string(1 << 20, '\x01'), refused},
