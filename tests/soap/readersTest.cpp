@@ -549,6 +549,12 @@ TEST(Readers, CopiesThatWaitForOneAnotherAreMadeInTheirOrder)
             EXPECT_STREQ(*soap_faultstring(const_cast<MemoryContext*>(&cycle.context)),
                          dbkro::detail::refusal::copyCycle)
                 << reversed << ' ' << n;
+            // A cycle of one value among copies that wait in their order.
+            const Reading itself(fields, chain(reversed, n, false) + "<x:double id='s' c:ref='s'/>");
+            EXPECT_EQ(itself.error, SOAP_FAULT) << reversed << ' ' << n;
+            EXPECT_STREQ(*soap_faultstring(const_cast<MemoryContext*>(&itself.context)),
+                         dbkro::detail::refusal::copyCycle)
+                << reversed << ' ' << n;
         }
     }
 }
