@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include <cstdio>
+#include <sstream>
 
 namespace {
 
@@ -78,6 +79,63 @@ TEST(Canonical, EverySpellingOfATextReadsAsItsCharactersWhereverTheBytesAreCut)
     }
 }
 
+/// What `response` reads as, written back, or the fault that refuses it.
+std::string readBack(const std::string& response, std::size_t slice = std::string::npos)
+{
+    MemoryContext context(response);
+    context.slice = slice;
+    _ns1__GetAllAcquisitionsOfStudyResponse read;
+    if (call(soap_call___ns2__GetAllAcquisitionsOfStudy, context, read) != SOAP_OK) {
+        const char* fault = *soap_faultstring(&context);
+        return std::string("fault: ") + (fault ? fault : "");
+    }
+    std::ostringstream written;
+    soap writer;
+    writer.os = &written;
+    EXPECT_EQ(soap_write__ns1__GetAllAcquisitionsOfStudyResponse(&writer, &read), SOAP_OK);
+    soap_destroy(&writer);
+    soap_end(&writer);
+    return written.str();
+}
+
+TEST(Canonical, EverySpellingOfAnAttributeAndAnIdentifierReadsAsItsPlainSpellingWhereverTheBytesAreCut)
+{
+    // The fields of an acquisition, and values that travel by reference behind the response.
+    const struct {
+        std::string fields;
+        std::string after;
+        std::string plain;
+    } cases[] = {
+        {"<UID a=\"x&quot;y\" i:nil=\"true\"/>", "", "<UID i:nil='true'/>"},
+        // A quote within a value that a lenient reader would end early.
+        {"<UID a=\"&quot; i:nil=&quot;true\">u</UID>", "", "<UID>u</UID>"},
+        {"<UID a=\"&#34; i:nil=&#x22;true\">u</UID>", "", "<UID>u</UID>"},
+        {"<UID a='&apos; i:nil=&#39;true'>u</UID>", "", "<UID>u</UID>"},
+        {"<UID a='&apos;&#39;' b=\"&#34;&#x22;\" i:nil='tru&#x65;'/>", "", "<UID i:nil='true'/>"},
+        {"<UID a=\"&#9;&#10;&#13;&lt;&gt;&amp;&#xE9;&#x1F600;\" i:nil=\"&#116;rue\"/>", "",
+         "<UID i:nil='true'/>"},
+        {"<UID c:ref=\"u&#49;\"/>", "<x:string id='u1'>u</x:string>", "<UID>u</UID>"},
+        {"<UID href='#&#x75;1'/>", "<x:string id=\"u&#x31;\">u</x:string>", "<UID>u</UID>"},
+        {"<UID c:ref='u&amp;&lt;'/><!-- id='u' -->", "<x:string id='u&#38;&#60;'><![CDATA[u]]></x:string>",
+         "<UID>u</UID>"},
+    };
+    const auto response = [](const std::string& fields, const std::string& after) {
+        return resultOf("GetAllAcquisitionsOfStudy",
+                        element("WSAcquisition", fields + "<ImageType>m</ImageType>"), after);
+    };
+    for (const auto& row : cases) {
+        const std::string plain = readBack(response(row.plain, ""));
+        ASSERT_THAT(plain, testing::HasSubstr("<ns1:ImageType>m</ns1:ImageType>")) << row.plain;
+        const std::string spelled = response(row.fields, row.after);
+        for (const std::size_t slice : {std::string::npos, std::size_t{1}, std::size_t{3}})
+            EXPECT_EQ(readBack(spelled, slice), plain) << row.fields << " by " << slice;
+        const std::size_t begin = spelled.find("<WSAcquisition>");
+        for (std::size_t split = begin; split <= spelled.rfind("</e:Body>"); ++split)
+            EXPECT_EQ(readBack(chunkedAt(spelled, split)), plain)
+                << row.fields << " cut at " << split - begin;
+    }
+}
+
 TEST(Canonical, ANameAndACommentReadWhereverTheBytesAreCut)
 {
     // A long name with a prefix on a field, and a comment that a lenient reader would end early.
@@ -117,6 +175,7 @@ TEST(Canonical, AfterTheEnvelopeOnlyBlanksAndAnnouncedAttachmentsMayCome)
     const std::pair<std::string, std::string> cases[] = {
         {" \r\n\t ", "u"},
         {"x", refused},
+        {" \r\n x", refused},
         {"<e:Envelope/>", refused},
         {std::string(1, '\0'), refused},
         {std::string(1 << 20, '\x01'), refused},
@@ -126,6 +185,48 @@ TEST(Canonical, AfterTheEnvelopeOnlyBlanksAndAnnouncedAttachmentsMayCome)
             if (after.size() > 100 && slice == 1)
                 continue;
             EXPECT_EQ(uidOf(whole + after, slice), read) << after.substr(0, 8) << " by " << slice;
+        }
+    }
+}
+
+/// Whether a read found no more bytes, where a connection kept open would have waited.
+thread_local bool awaited = false;
+thread_local decltype(soap::frecv) memoryReceive = nullptr;
+
+TEST(Canonical, TheBytesAfterTheEnvelopeAreReadUpToTheAnnouncedLengthAndNoFurther)
+{
+    // On a connection kept open, what comes past the length is another response's, or never comes.
+    const std::string whole = acquisitionOf("u");
+    const std::string refused = std::string("fault: ") + refusal::afterEnvelope;
+    const std::string awaits = "awaits";
+    const struct {
+        std::size_t announced;
+        std::string after;
+        std::string read;
+    } cases[] = {
+        {whole.size(), "x", "u"},        {whole.size() + 1, " x", "u"},  {whole.size() + 2, " x", refused},
+        {whole.size() + 2, " ", awaits}, {whole.size() + 1, "", awaits},
+    };
+    for (const auto& row : cases) {
+        const std::string head =
+            "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(row.announced) + "\r\n\r\n";
+        // A byte at a time, or the whole response in the first read and what comes after in the next.
+        for (const std::size_t slice : {std::size_t{1}, head.size() + whole.size()}) {
+            MemoryContext context(head + whole + row.after);
+            context.slice = slice;
+            memoryReceive = context.frecv;
+            context.frecv = [](soap* self, char* bytes, std::size_t size) {
+                const std::size_t count = memoryReceive(self, bytes, size);
+                awaited = awaited || (count == 0 && size != 0);
+                return count;
+            };
+            awaited = false;
+            _ns1__GetAllAcquisitionsOfStudyResponse response;
+            std::string read = "u";
+            if (call(soap_call___ns2__GetAllAcquisitionsOfStudy, context, response) != SOAP_OK)
+                read = std::string("fault: ") + *soap_faultstring(&context);
+            EXPECT_EQ(awaited ? awaits : read, row.read)
+                << row.announced - whole.size() << ' ' << row.after << " by " << slice;
         }
     }
 }

@@ -115,17 +115,19 @@ TEST(Exchange, EnvironmentReplacesOnlyANullEndpoint)
 
 TEST(Exchange, AChunkedAnswerIsScannedAsTheRuntimeReadsIt)
 {
-    const auto answerWith = [](int attributes, const std::string& extension) {
+    // Chunks of `piece` bytes each but the last, their sizes written with `format`.
+    const auto answerWith = [](int attributes, const std::string& extension, std::size_t piece = 9,
+                               const char* format = "%zx") {
         std::string tag = "<Odd";
         for (int i = 0; i < attributes; ++i)
             tag += " c" + std::to_string(i) + "='" + std::to_string(i) + "'";
         const std::string body =
             envelope(element("UIDExisteResponse", tag + "/><UIDExisteResult>1</UIDExisteResult>"));
         std::string all = "HTTP/1.1 200 OK\r\nX-Note: <!--\r\nTransfer-Encoding: chunked\r\n\r\n";
-        for (std::size_t at = 0; at < body.size(); at += 9) {
+        for (std::size_t at = 0; at < body.size(); at += piece) {
             char size[24];
-            std::snprintf(size, sizeof size, "%zx", std::min<std::size_t>(9, body.size() - at));
-            all += size + extension + "\r\n" + body.substr(at, 9) + "\r\n";
+            std::snprintf(size, sizeof size, format, std::min(piece, body.size() - at));
+            all += size + extension + "\r\n" + body.substr(at, piece) + "\r\n";
         }
         return all + "0\r\n\r\n";
     };
@@ -133,6 +135,10 @@ TEST(Exchange, AChunkedAnswerIsScannedAsTheRuntimeReadsIt)
         {answerWith(64, ";n=v"), SOAP_OK},
         {answerWith(65, ";n=v"), SOAP_OK},
         {answerWith(100, ";<!--"), SOAP_OK},
+        // Sizes that begin with a letter.
+        {answerWith(3, "", 0xa), SOAP_OK},
+        {answerWith(3, "", 0xBC, "%zX"), SOAP_OK},
+        {answerWith(3, ";n=v", 0xff), SOAP_OK},
     };
     for (const auto& [answer, error] : cases) {
         const RawResponder service([&](const std::string&) { return answer; });

@@ -485,6 +485,47 @@ TEST(Readers, TheRuntimesWorkOnAMessageHasABudgetPerByteReceived)
     }
 }
 
+TEST(Readers, TheNamespacesInScopeAreCountedAsEachAttributeOfALongTagArrives)
+{
+    constexpr unsigned long long least = 1 << 16;
+    constexpr unsigned long long envelopeScopes = 5 * (2 + 2 * 5) + 3 * 5 * 2;
+    const std::string fault =
+        "r\351ponse refus\351e : elle d\351clare plus d'espaces de noms que sa taille ne permet";
+    // Elements that declare the same prefixes, and within them a tag whose attributes' names cost the
+    // declarations in scope, its own among them, twice each, before a value long enough that the tag's end
+    // alone would fit. The work is a multiple of 16 over the least budget, so that it just fits.
+    const struct {
+        int prefixes;
+        int levels;
+        std::string attributes;
+        int declaring;
+        int count;
+    } cases[] = {
+        {31, 18, "", 0, 1},
+        {32, 19, " xmlns:q='urn:q' n1='' n2='' n3='' n4='' n5='' n6='' n7='' n8=''", 1, 10},
+    };
+    for (const auto& row : cases) {
+        std::string declared;
+        for (int prefix = 0; prefix < row.prefixes; ++prefix)
+            declared += " xmlns:p" + std::to_string(prefix) + "='urn:p'";
+        const std::string after = repeated("<Odd" + declared + '>', row.levels) + "<a" + row.attributes +
+                                  " n='" + std::string(4000, 'v') + "'/>" + repeated("</Odd>", row.levels);
+        unsigned long long work = envelopeScopes;
+        for (int level = 1; level <= row.levels; ++level)
+            work += (5ULL + row.prefixes * level) * (2 + 2 * row.prefixes);
+        work += (5ULL + row.prefixes * row.levels + row.declaring) * 2 * row.count;
+        ASSERT_EQ((work - least) % 16, 0u);
+        // Counted up to the '=' that ends the last name.
+        const std::size_t received = answeredWith(after, 0).find(" n='") + 2;
+        const std::size_t padding = (work - least) / 16 - received;
+        for (const std::size_t slice : {std::string::npos, std::size_t{1}, std::size_t{7}}) {
+            const std::string shown = std::to_string(row.levels) + " by " + std::to_string(slice);
+            expectUIDExiste(answeredWith(after, padding), slice, "", "fits: " + shown);
+            expectUIDExiste(answeredWith(after, padding - 1), slice, fault, "over: " + shown);
+        }
+    }
+}
+
 TEST(Readers, CopiesThatWaitForOneAnotherAreMadeInTheirOrder)
 {
     // Numbers, each a copy of the next or of the one before, and the field that copies the first.
@@ -506,6 +547,12 @@ TEST(Readers, CopiesThatWaitForOneAnotherAreMadeInTheirOrder)
             const Reading cycle(fields, chain(reversed, n, true));
             EXPECT_EQ(cycle.error, SOAP_FAULT) << reversed << ' ' << n;
             EXPECT_STREQ(*soap_faultstring(const_cast<MemoryContext*>(&cycle.context)),
+                         dbkro::detail::refusal::copyCycle)
+                << reversed << ' ' << n;
+            // A cycle of one value among copies that wait in their order.
+            const Reading itself(fields, chain(reversed, n, false) + "<x:double id='s' c:ref='s'/>");
+            EXPECT_EQ(itself.error, SOAP_FAULT) << reversed << ' ' << n;
+            EXPECT_STREQ(*soap_faultstring(const_cast<MemoryContext*>(&itself.context)),
                          dbkro::detail::refusal::copyCycle)
                 << reversed << ' ' << n;
         }
