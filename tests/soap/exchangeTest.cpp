@@ -1,6 +1,7 @@
 #include <soap/envelopes.hpp>
 
 #include <dbkro/soap/detail/hooks.hpp>
+#include <dbkro/soap/detail/refusals.hpp>
 #include <support/RawResponder.hpp>
 
 #include <gmock/gmock.h>
@@ -131,6 +132,11 @@ TEST(Exchange, AChunkedAnswerIsScannedAsTheRuntimeReadsIt)
         }
         return all + "0\r\n\r\n";
     };
+    // `bytes` before the size of the second chunk.
+    const auto betweenChunks = [&](const std::string& bytes) {
+        std::string answer = answerWith(3, "");
+        return answer.insert(answer.find("\r\n9\r\n", answer.find("\r\n\r\n") + 4) + 2, bytes);
+    };
     const std::pair<std::string, int> cases[] = {
         {answerWith(64, ";n=v"), SOAP_OK},
         {answerWith(65, ";n=v"), SOAP_OK},
@@ -139,6 +145,14 @@ TEST(Exchange, AChunkedAnswerIsScannedAsTheRuntimeReadsIt)
         {answerWith(3, "", 0xa), SOAP_OK},
         {answerWith(3, "", 0xBC, "%zX"), SOAP_OK},
         {answerWith(3, ";n=v", 0xff), SOAP_OK},
+        // Leading zeros, more than a size may have digits, and blanks before an extension.
+        {answerWith(3, "", 9, "%020zx"), SOAP_OK},
+        {answerWith(3, " \t;n=v"), SOAP_OK},
+        // No framing: a size of 17 digits, bytes after a size, and bytes between a chunk and the next size.
+        {answerWith(3, "", 9, "1%016zx"), SOAP_FAULT},
+        {answerWith(3, "g"), SOAP_FAULT},
+        {betweenChunks("z"), SOAP_FAULT},
+        {betweenChunks(" \r\n"), SOAP_OK},
     };
     for (const auto& [answer, error] : cases) {
         const RawResponder service([&](const std::string&) { return answer; });
@@ -146,6 +160,9 @@ TEST(Exchange, AChunkedAnswerIsScannedAsTheRuntimeReadsIt)
         _ns1__UIDExisteResponse response;
         EXPECT_EQ(call(soap_call___ns2__UIDExiste, context, response, service.endpoint().c_str()), error);
         EXPECT_EQ(response.UIDExisteResult, error == SOAP_OK);
+        if (error != SOAP_OK) {
+            EXPECT_STREQ(*soap_faultstring(&context), dbkro::detail::refusal::framing);
+        }
         soap_destroy(&context);
         soap_end(&context);
     }

@@ -967,7 +967,8 @@ TEST(Readers, OnlyWhatTheRuntimeReadsAsXmlIsScanned)
          attributes},
         {"HTTP/1.1 100 Continue\r\nX-Note: <!--\r\n\r\n" + withHead(wide), attributes},
         {chunked(wide, 4096, ";<!--"), attributes},
-        {chunked(wide, 4096, "", "<!--"), attributes},
+        // Bytes between chunks are no framing, and read as none.
+        {chunked(wide, 4096, "", "<!--"), dbkro::detail::refusal::framing},
         {chunked(wide, 7, ";n=\"<!--\""), attributes},
         {chunked(wide, 4096, "", std::string(12, '0')), attributes},
         {chunked(wide, 4096, "", "", "\n"), attributes},

@@ -99,7 +99,7 @@ struct Markup {
     };
     /// Where the runtime is in a chunked body's framing.
     enum Chunk {
-        Gap,       ///< Before the digits of a chunk's size, past anything else.
+        Gap,       ///< Before the digits of a chunk's size, past the line end and blanks.
         Digits,    ///< In them.
         Extension, ///< After them, until the end of the line.
         Data,
@@ -117,6 +117,7 @@ struct Markup {
         Utf16Text, ///< Names its encoding in `why`.
         HeadTooLong,
         AfterEnvelope,
+        Framing, ///< Of a chunked body.
     };
     const soap* context = nullptr;
     decltype(soap::frecv) receive = nullptr;

@@ -204,6 +204,8 @@ int refuseMarkup(soap* context)
         break;
     case Markup::AfterEnvelope:
         return refuseResponse(context, refusal::afterEnvelope);
+    case Markup::Framing:
+        return refuseResponse(context, refusal::framing);
     }
     return refuseResponse(context, text);
 }

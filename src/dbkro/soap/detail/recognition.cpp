@@ -830,6 +830,7 @@ Markup::Refusal readChunked(Markup& seen, const char*& at, const char* const end
     while (at != end) {
         switch (seen.chunk) {
         case Markup::Gap:
+            // The line end after a chunk's data, and blanks: anything else is no framing.
             for (; at != end; ++at) {
                 if (hexValue(*at) >= 0) {
                     seen.chunk = Markup::Digits;
@@ -837,17 +838,27 @@ Markup::Refusal readChunked(Markup& seen, const char*& at, const char* const end
                     seen.chunkLeft = 0;
                     break;
                 }
+                if (*at != '\r' && *at != '\n' && *at != ' ' && *at != '\t')
+                    return Markup::Framing;
             }
             break;
         case Markup::Digits: {
             const char c = *at++;
+            const int value = hexValue(c);
             if (c == '\n') {
                 endLine();
-            } else if (hexValue(c) >= 0 && seen.chunkDigits < maxDigits) {
-                seen.chunkLeft = seen.chunkLeft << 4 | static_cast<unsigned>(hexValue(c));
+            } else if (value >= 0) {
+                // Leading zeros hold no digit of the size, however many they are.
+                if (seen.chunkLeft == 0 && value == 0)
+                    break;
+                if (seen.chunkDigits == maxDigits)
+                    return Markup::Framing;
+                seen.chunkLeft = seen.chunkLeft << 4 | static_cast<unsigned>(value);
                 ++seen.chunkDigits;
-            } else {
+            } else if (c == ';' || c == '\r' || c == ' ' || c == '\t') {
                 seen.chunk = Markup::Extension;
+            } else {
+                return Markup::Framing;
             }
             break;
         }

@@ -24,6 +24,10 @@ inline constexpr char headTooLong[] = "r\351ponse refus\351e : son en-t\352te d\
 /// Anything but blanks after the envelope's element, where the head announced no attachment.
 inline constexpr char afterEnvelope[] =
     "r\351ponse refus\351e : elle porte autre chose que des blancs apr\350s l'\351l\351ment de l'enveloppe";
+/// A chunked body whose framing is none: a chunk's size that is no hexadecimal number of at most 16 digits,
+/// or other bytes than a line end between a chunk and the next size.
+inline constexpr char framing[] =
+    "r\351ponse refus\351e : son corps en morceaux (chunked) est mal d\351coup\351";
 /// Copies by reference that wait for one another in a cycle.
 inline constexpr char copyCycle[] = "r\351ponse refus\351e : ses r\351f\351rences copient des valeurs qui "
                                     "s'attendent l'une l'autre en cercle";
