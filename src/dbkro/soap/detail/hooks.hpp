@@ -2,8 +2,10 @@
 
 #include <dbkro/soap/Messages.hpp>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
+#include <vector>
 
 /// What the generated code calls once generator/generate.cmake has edited it.
 namespace dbkro::detail {
@@ -163,6 +165,18 @@ bool strayText(soap* context);
 /// `soap_inliteral` for the unrecognised child of a record or a list, which fails as strayText does when text
 /// follows the child.
 char** readItem(soap* context, const char* tag, char** item);
+
+/// `items.emplace_back()`. The allocator's smallest block holds 24 bytes: a list's first item takes one that
+/// holds as many items as fit, where growing by one, two and four would allocate, copy and free a block for
+/// each, in a list of three axes or of a few records.
+template <class T>
+void appendItem(std::vector<T>& items)
+{
+    constexpr std::size_t smallestBlock = 24;
+    if (items.capacity() == 0)
+        items.reserve(std::max<std::size_t>(1, smallestBlock / sizeof(T)));
+    items.emplace_back();
+}
 
 /// `soap_string_in` into a string, and `soap_instring`. In the mode SOAP_C_UTFSTRING, which every exchange
 /// reads in, their texts become Latin-1, with "?" for a character beyond it: never another letter. textInto
