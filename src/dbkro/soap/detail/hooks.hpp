@@ -185,6 +185,10 @@ bool textInto(soap* context, std::string& text);
 char** textIn(soap* context, const char* tag, char** text, const char* type, int typeId, int flag,
               long minlen, long maxlen, const char* pattern);
 
+/// Gives `block` back to the runtime when it is the newest that the runtime allocated (soap_malloc); false,
+/// and nothing done, otherwise.
+bool giveBackNewest(soap* context, const void* block);
+
 /// `soap_element_id`, which fails the message with a fault when an object contains itself: a tree cannot
 /// write it, and would leave it out.
 int elementId(soap* context, const char* tag, int id, const void* p, const void* a, int n, const char* type,
