@@ -251,7 +251,7 @@ TEST(EndlessResponse, EndsTheCallWhetherMemoryOrTheLimitRunsOutFirst)
     // and for all of it.
     const std::pair<long long, std::string> cases[] = {
         {16LL << 20, outOfMemory},
-        {1536LL << 20, outOfMemory},
+        {1024LL << 20, outOfMemory},
         {6LL << 30, tooLong},
     };
     for (const auto& [room, cause] : cases) {

@@ -2,8 +2,10 @@
 
 #include <dbkro/soap/Messages.hpp>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
+#include <vector>
 
 /// What the generated code calls once generator/generate.cmake has edited it.
 namespace dbkro::detail {
@@ -164,12 +166,28 @@ bool strayText(soap* context);
 /// follows the child.
 char** readItem(soap* context, const char* tag, char** item);
 
+/// `items.emplace_back()`. The allocator's smallest block holds 24 bytes: a list's first item takes one that
+/// holds as many items as fit, where growing by one, two and four would allocate, copy and free a block for
+/// each, in a list of three axes or of a few records.
+template <class T>
+void appendItem(std::vector<T>& items)
+{
+    constexpr std::size_t smallestBlock = 24;
+    if (items.capacity() == 0)
+        items.reserve(std::max<std::size_t>(1, smallestBlock / sizeof(T)));
+    items.emplace_back();
+}
+
 /// `soap_string_in` into a string, and `soap_instring`. In the mode SOAP_C_UTFSTRING, which every exchange
 /// reads in, their texts become Latin-1, with "?" for a character beyond it: never another letter. textInto
 /// gives back at once the copy of the text that the runtime made.
 bool textInto(soap* context, std::string& text);
 char** textIn(soap* context, const char* tag, char** text, const char* type, int typeId, int flag,
               long minlen, long maxlen, const char* pattern);
+
+/// Gives `block` back to the runtime when it is the newest that the runtime allocated (soap_malloc); false,
+/// and nothing done, otherwise.
+bool giveBackNewest(soap* context, const void* block);
 
 /// `soap_element_id`, which fails the message with a fault when an object contains itself: a tree cannot
 /// write it, and would leave it out.

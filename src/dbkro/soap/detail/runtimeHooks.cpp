@@ -21,7 +21,12 @@ bool strayText(soap* context)
 
 char** readItem(soap* context, const char* tag, char** item)
 {
+    char* const before = *item;
     char** read = soap_inliteral(context, tag, item);
+    // At the end tag of a record or a list the runtime reads the empty text before it into a copy, which it
+    // would keep until the message ends: one more block for each record.
+    if (!read && context->error == SOAP_NO_TAG && *item != before && giveBackNewest(context, *item))
+        *item = before;
     if (read && *read) {
         // The runtime goes on after the child, through the text that follows it.
         std::string_view literal(*read);

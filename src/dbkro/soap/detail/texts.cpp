@@ -39,11 +39,18 @@ bool textInto(soap* context, std::string& text)
     if (context->mode & SOAP_C_UTFSTRING)
         toLatin1(read);
     text.assign(read);
+    giveBackNewest(context, read);
+    return true;
+}
+
+bool giveBackNewest(soap* context, const void* block)
+{
     // The runtime keeps what it allocates until the message ends, newest first, each block followed by the
     // link to the one before and by its size. Only the newest can be given back without a walk through all.
     const char* newest = static_cast<const char*>(context->alist);
-    if (newest && read == newest - *reinterpret_cast<const std::size_t*>(newest + sizeof(void*)))
-        soap_dealloc(context, read);
+    if (!block || !newest || block != newest - *reinterpret_cast<const std::size_t*>(newest + sizeof(void*)))
+        return false;
+    soap_dealloc(context, const_cast<void*>(block));
     return true;
 }
 

@@ -115,6 +115,8 @@ replace_regex("p = SOAP_NEW\\(soap, ([^;]*)\\);"
     "p = dbkro::detail::mayAllocate(soap, sizeof(\\1)) ? (SOAP_NEW(soap, \\1)) : NULL;" 154)
 replace_regex("p = SOAP_NEW_ARRAY\\(soap, ([^;]*), n\\);"
     "p = dbkro::detail::mayAllocate(soap, sizeof(\\1) * n) ? (SOAP_NEW_ARRAY(soap, \\1, n)) : NULL;" 154)
+# A list's first items share one block.
+replace("a->emplace_back();" "dbkro::detail::appendItem(*a);" 16)
 # A request that contains itself fails instead of going out truncated.
 replace("soap_element_id(soap, " "dbkro::detail::elementId(soap, " 83)
 # A record asks each field that it still lacks only when the element's name is the field's.
