@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include <cstdio>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -31,16 +32,23 @@ std::string chunkedAt(const std::string& body, std::size_t split)
            chunk(body.substr(split)) + "0\r\n\r\n";
 }
 
+/// Reads `context`'s response into `read`: "fault: " and the fault that refuses it, or nothing.
+std::optional<std::string> refusalOf(MemoryContext& context, _ns1__GetAllAcquisitionsOfStudyResponse& read)
+{
+    if (call(soap_call___ns2__GetAllAcquisitionsOfStudy, context, read) == SOAP_OK)
+        return std::nullopt;
+    const char* fault = *soap_faultstring(&context);
+    return std::string("fault: ") + (fault ? fault : "");
+}
+
 /// The UID that `response` reads as, or the fault that refuses it.
 std::string uidOf(const std::string& response, std::size_t slice = std::string::npos)
 {
     MemoryContext context(response);
     context.slice = slice;
     _ns1__GetAllAcquisitionsOfStudyResponse read;
-    if (call(soap_call___ns2__GetAllAcquisitionsOfStudy, context, read) != SOAP_OK) {
-        const char* fault = *soap_faultstring(&context);
-        return std::string("fault: ") + (fault ? fault : "");
-    }
+    if (auto refusal = refusalOf(context, read))
+        return *refusal;
     const ns1__WSAcquisition* acquisition = read.GetAllAcquisitionsOfStudyResult->items.at(0);
     EXPECT_EQ(*acquisition->ImageType, "m");
     return acquisition->UID ? *acquisition->UID : "";
@@ -85,10 +93,8 @@ std::string readBack(const std::string& response, std::size_t slice = std::strin
     MemoryContext context(response);
     context.slice = slice;
     _ns1__GetAllAcquisitionsOfStudyResponse read;
-    if (call(soap_call___ns2__GetAllAcquisitionsOfStudy, context, read) != SOAP_OK) {
-        const char* fault = *soap_faultstring(&context);
-        return std::string("fault: ") + (fault ? fault : "");
-    }
+    if (auto refusal = refusalOf(context, read))
+        return *refusal;
     std::ostringstream written;
     soap writer;
     writer.os = &written;

@@ -154,6 +154,19 @@ inline PortProxy* expose(const OperatorPtr& pipeline, const Port* port)
     return output;
 }
 
+/// The lowest and the highest address of this thread's stack.
+inline std::pair<std::uintptr_t, std::uintptr_t> threadStack()
+{
+    pthread_attr_t attributes;
+    pthread_getattr_np(pthread_self(), &attributes);
+    void* address = nullptr;
+    std::size_t size = 0;
+    pthread_attr_getstack(&attributes, &address, &size);
+    pthread_attr_destroy(&attributes);
+    const auto low = reinterpret_cast<std::uintptr_t>(address);
+    return {low, low + size};
+}
+
 /// What the top of a thread's stack holds before its first frame: its descriptor and its variables, which a
 /// sanitizer makes large, and the frames that start it.
 inline std::size_t topOfAThreadsStack()
@@ -162,14 +175,8 @@ inline std::size_t topOfAThreadsStack()
         std::size_t below = 0;
         pthread_t thread;
         const auto measure = [](void* result) -> void* {
-            pthread_attr_t attributes;
-            pthread_getattr_np(pthread_self(), &attributes);
-            void* address = nullptr;
-            std::size_t size = 0;
-            pthread_attr_getstack(&attributes, &address, &size);
-            pthread_attr_destroy(&attributes);
-            *static_cast<std::size_t*>(result) = reinterpret_cast<std::uintptr_t>(address) + size -
-                                                 reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+            *static_cast<std::size_t*>(result) =
+                threadStack().second - reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
             return nullptr;
         };
         if (pthread_create(&thread, nullptr, measure, &below) == 0)

@@ -19,19 +19,6 @@ constexpr std::size_t everyCall = std::numeric_limits<std::size_t>::max();
     return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
 }
 
-/// The lowest and the highest address of this thread's stack.
-std::pair<std::uintptr_t, std::uintptr_t> threadStack()
-{
-    pthread_attr_t attributes;
-    pthread_getattr_np(pthread_self(), &attributes);
-    void* address = nullptr;
-    std::size_t size = 0;
-    pthread_attr_getstack(&attributes, &address, &size);
-    pthread_attr_destroy(&attributes);
-    const auto low = reinterpret_cast<std::uintptr_t>(address);
-    return {low, low + size};
-}
-
 TEST(StackRoom, ACallMovesOnlyWhenTheReserveIsNotLeft)
 {
     onStackOf(256 << 10, [] {
